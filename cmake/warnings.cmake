@@ -1,0 +1,6 @@
+function(halvik_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(HALVIK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()

@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("halvik-moto");
+  return 0;
+}

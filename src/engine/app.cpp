@@ -1,0 +1,109 @@
+#include "engine/app.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+struct AppState {
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> packagedDir;
+  std::optional<std::string> language;
+  int targetFrameRate = -1;
+  bool quitRequested = false;
+  bool focused = true;
+  bool paused = false;
+  std::vector<std::string> openedUrls;
+};
+
+AppState& State() {
+  static AppState state;
+  return state;
+}
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* dir = std::getenv("HALVIK_DATA_DIR"); dir && *dir) return dir;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "halvik-moto";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "halvik-moto";
+  return std::filesystem::temp_directory_path() / "halvik-moto";
+}
+
+// Maps the POSIX locale's language code onto the English language names the game's tables use.
+std::string LanguageFromLocale(std::string_view locale) {
+  struct Entry {
+    std::string_view prefix;
+    std::string_view name;
+  };
+  static constexpr Entry kLanguages[] = {
+      {"zh_TW", "ChineseTraditional"}, {"zh_HK", "ChineseTraditional"}, {"zh", "ChineseSimplified"},
+      {"en", "English"},   {"ar", "Arabic"},    {"de", "German"},     {"es", "Spanish"},
+      {"fr", "French"},    {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},
+      {"pt", "Portuguese"}, {"ru", "Russian"},  {"th", "Thai"},       {"tr", "Turkish"},
+      {"vi", "Vietnamese"}, {"id", "Indonesian"}, {"nl", "Dutch"},    {"pl", "Polish"},
+  };
+  for (const auto& entry : kLanguages)
+    if (locale.starts_with(entry.prefix)) return std::string(entry.name);
+  return "English";
+}
+
+}  // namespace
+
+std::filesystem::path App::DataDir() {
+  AppState& state = State();
+  if (!state.dataDir) state.dataDir = DefaultDataDir();
+  std::error_code error;
+  std::filesystem::create_directories(*state.dataDir, error);
+  return *state.dataDir;
+}
+
+void App::SetDataDir(const std::filesystem::path& dir) { State().dataDir = dir; }
+
+std::filesystem::path App::PackagedDir() {
+  AppState& state = State();
+  if (state.packagedDir) return *state.packagedDir;
+  if (const char* dir = std::getenv("HALVIK_ASSETS_DIR"); dir && *dir) return dir;
+  return HALVIK_ASSETS_DIR;
+}
+
+void App::SetPackagedDir(const std::filesystem::path& dir) { State().packagedDir = dir; }
+
+std::string App::Version() { return HALVIK_VERSION; }
+std::string App::Identifier() { return "com.halvik.moto"; }
+
+std::string App::SystemLanguage() {
+  AppState& state = State();
+  if (state.language) return *state.language;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* value = std::getenv(name); value && *value) return LanguageFromLocale(value);
+  }
+  return "English";
+}
+
+void App::SetSystemLanguage(std::string_view language) { State().language = std::string(language); }
+
+int App::TargetFrameRate() { return State().targetFrameRate; }
+void App::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
+
+void App::Quit() {
+  if (!State().quitRequested) Log::Info("App: quit requested");
+  State().quitRequested = true;
+}
+bool App::QuitRequested() { return State().quitRequested; }
+void App::ClearQuitRequest() { State().quitRequested = false; }
+
+void App::OpenURL(std::string_view url) {
+  Log::Info("App: open URL " + std::string(url));
+  State().openedUrls.emplace_back(url);
+}
+const std::vector<std::string>& App::OpenedURLs() { return State().openedUrls; }
+void App::ClearOpenedURLs() { State().openedUrls.clear(); }
+
+bool App::Focused() { return State().focused; }
+bool App::Paused() { return State().paused; }
+
+}  // namespace engine
