@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/component.h"
+#include "engine/guard.h"
+#include "engine/lifecycle.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 
 namespace engine {
 namespace {
@@ -102,6 +106,26 @@ void App::OpenURL(std::string_view url) {
 }
 const std::vector<std::string>& App::OpenedURLs() { return State().openedUrls; }
 void App::ClearOpenedURLs() { State().openedUrls.clear(); }
+
+// Losing focus or pausing saves the store, as a phone may end the process at any moment after either.
+void App::SetFocus(bool focused) {
+  if (State().focused == focused) return;
+  State().focused = focused;
+  if (!focused) Prefs::Save();
+  Lifecycle::Broadcast([focused](Component& c) { Guarded(c.TypeName(), "OnFocus", [&] { c.OnFocus(focused); }); });
+}
+
+void App::SetPaused(bool paused) {
+  if (State().paused == paused) return;
+  State().paused = paused;
+  if (paused) Prefs::Save();
+  Lifecycle::Broadcast([paused](Component& c) { Guarded(c.TypeName(), "OnPause", [&] { c.OnPause(paused); }); });
+}
+
+void App::NotifyQuit() {
+  Lifecycle::Broadcast([](Component& c) { Guarded(c.TypeName(), "OnQuit", [&] { c.OnQuit(); }); });
+  Prefs::Save();
+}
 
 bool App::Focused() { return State().focused; }
 bool App::Paused() { return State().paused; }

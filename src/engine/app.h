@@ -39,6 +39,8 @@ class App {
   // Focus and pause changes from the window or a test: saves the preference store and tells components.
   static void SetFocus(bool focused);
   static void SetPaused(bool paused);
+  // The application is ending: components hear it, then the store is saved.
+  static void NotifyQuit();
   static bool Focused();
   static bool Paused();
 };

@@ -1,0 +1,126 @@
+#pragma once
+// Packaged assets. One catalogue file (assets/catalog.json) maps addresses to files below assets/ and
+// gives each its kind and labels. Load<T>(key) is synchronous, by address or by resource path (a file
+// below assets/resources/ without its extension); LoadAsync<T>(address) completes on a later frame with
+// success or failure (done in both cases, failures logged). Loaded assets stay cached for the process.
+
+#include <any>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/scene.h"
+
+namespace engine {
+
+class ObjectTemplate;
+
+// Text resources: the text, and a fresh byte copy on every call.
+class TextAsset {
+ public:
+  explicit TextAsset(std::string text) : text_(std::move(text)) {}
+  const std::string& text() const { return text_; }
+  std::vector<std::uint8_t> bytes() const { return {text_.begin(), text_.end()}; }
+
+ private:
+  std::string text_;
+};
+
+enum class AssetStatus { None, Succeeded, Failed };
+
+// An asynchronous load: done() in both outcomes; result() is null on failure or a kind mismatch.
+template <class T>
+class AssetLoad {
+ public:
+  bool done() const { return status_ != AssetStatus::None; }
+  AssetStatus status() const { return status_; }
+  bool succeeded() const { return status_ == AssetStatus::Succeeded; }
+  const std::shared_ptr<T>& result() const { return result_; }
+  float progress() const { return done() ? 1.0f : 0.0f; }
+  const std::string& address() const { return address_; }
+  // Runs on the main thread when the load finishes (at once if it has).
+  void OnCompleted(std::function<void(AssetLoad&)> fn) {
+    if (done()) {
+      fn(*this);
+      return;
+    }
+    completed_.push_back(std::move(fn));
+  }
+  void Finish(std::shared_ptr<T> result);  // null result: failed
+
+  explicit AssetLoad(std::string address) : address_(std::move(address)) {}
+
+ private:
+  std::string address_;
+  AssetStatus status_ = AssetStatus::None;
+  std::shared_ptr<T> result_;
+  std::vector<std::function<void(AssetLoad&)>> completed_;
+};
+
+// One catalogue entry.
+struct AssetLocation {
+  std::string address;  // the primary key
+  std::string path;     // relative to assets/
+  std::string kind;     // "template", "texture", "sprite", "audio", "text", "material", "animator", ...
+  std::vector<std::string> labels;
+};
+
+class Assets {
+ public:
+  // Reads assets/catalog.json (again); called lazily by every lookup.
+  static void LoadCatalog();
+  static const AssetLocation* Locate(std::string_view address);
+  // Every location carrying `label`, of `kind` when one is given, in catalogue order.
+  static std::vector<AssetLocation> WithLabel(std::string_view label, std::string_view kind = "");
+
+  template <class T>
+  static std::shared_ptr<T> Load(std::string_view key) {
+    return std::static_pointer_cast<T>(LoadErased(typeid(T), key));
+  }
+  template <class T>
+  static std::shared_ptr<AssetLoad<T>> LoadAsync(std::string_view address);
+
+  // Registers how a kind of asset is made from a file. Extensions are tried in order for resource paths.
+  template <class T>
+  static void RegisterLoader(std::vector<std::string> extensions,
+                             std::function<std::shared_ptr<T>(const std::filesystem::path&)> load) {
+    AddLoader(typeid(T), std::move(extensions),
+              [load = std::move(load)](const std::filesystem::path& file) -> std::shared_ptr<void> {
+                return load(file);
+              });
+  }
+
+  // Drops the cache and the catalogue (tests, and a changed packaged folder).
+  static void Clear();
+
+  // Internal: type-erased loading.
+  using ErasedLoader = std::function<std::shared_ptr<void>(const std::filesystem::path&)>;
+  static void AddLoader(std::type_index type, std::vector<std::string> extensions, ErasedLoader load);
+  static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view key);
+  // Queues `fn` to run at the start of a later frame (asynchronous loads complete there).
+  static void Defer(std::function<void()> fn);
+};
+
+template <class T>
+void AssetLoad<T>::Finish(std::shared_ptr<T> result) {
+  if (done()) return;
+  result_ = std::move(result);
+  status_ = result_ ? AssetStatus::Succeeded : AssetStatus::Failed;
+  auto listeners = std::move(completed_);
+  completed_.clear();
+  for (auto& fn : listeners) Guarded("AssetLoad", "Completed", [&] { fn(*this); });
+}
+
+template <class T>
+std::shared_ptr<AssetLoad<T>> Assets::LoadAsync(std::string_view address) {
+  auto load = std::make_shared<AssetLoad<T>>(std::string(address));
+  std::string key(address);
+  Defer([load, key] { load->Finish(Load<T>(key)); });
+  return load;
+}
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#pragma once
+// Object templates: JSON trees of nodes, each with a name, layer, active flag, local pose, components (a
+// "type" and its fields) and children. Engine and game components register a type name and a field
+// reader, so templates can carry them with their settings:
+//
+//   {"name": "Popup", "layer": 5, "active": true,
+//    "position": [0, 0, 0], "rotation": [0, 0, 0] (Euler degrees) or [x, y, z, w], "scale": [1, 1, 1],
+//    "components": [{"type": "Image", "color": [1, 1, 1, 1], "sprite": "UI/Atlas#Button"},
+//                   {"type": "PopupPanel", "closeButton": {"node": "Frame/Close"}}],
+//    "children": [ ... ]}
+//
+// A field that names another node of the same template is {"node": "path/from/the/root"} ("" is the
+// root itself); one that names a component adds "component": "Type". References resolve after the whole
+// tree exists, before any creation step runs.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/component.h"
+#include "engine/math/math.h"
+#include "engine/node.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+class ObjectTemplate;
+
+// Handed to field readers while one template is instantiated.
+class TemplateContext {
+ public:
+  // The node a reference field names, once every node exists. `assign` gets null for a path that is
+  // missing (logged).
+  void ResolveNode(const Json& field, std::function<void(Node*)> assign);
+  template <class T>
+  void ResolveComponent(const Json& field, std::function<void(T*)> assign) {
+    ResolveNode(field, [field, assign = std::move(assign)](Node* node) {
+      T* found = nullptr;
+      if (node) found = node->Get<T>();
+      assign(found);
+    });
+  }
+  // Runs after all references resolved (readers that need several resolved fields).
+  void AfterResolve(std::function<void()> fn) { afterResolve_.push_back(std::move(fn)); }
+
+  Node& root() const { return *root_; }
+  const std::string& source() const { return source_; }
+
+ private:
+  friend class Templates;
+  struct Pending {
+    std::string path;
+    std::function<void(Node*)> assign;
+  };
+  Node* root_ = nullptr;
+  std::string source_;
+  std::vector<Pending> pending_;
+  std::vector<std::function<void()>> afterResolve_;
+};
+
+class ComponentRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<Component>()>;
+  using Reader = std::function<void(Component&, const Json&, TemplateContext&)>;
+  struct Entry {
+    std::string name;
+    Factory factory;
+    Reader reader;
+    std::uint8_t steps;
+  };
+
+  template <class T>
+  static bool Register(std::string_view name, std::function<void(T&, const Json&, TemplateContext&)> reader = {}) {
+    Reader erased;
+    if (reader) {
+      erased = [reader = std::move(reader)](Component& c, const Json& j, TemplateContext& ctx) {
+        reader(static_cast<T&>(c), j, ctx);
+      };
+    }
+    Add(Entry{std::string(name), [] { return std::make_unique<T>(); }, std::move(erased), detail::StepsOf<T>()});
+    return true;
+  }
+  static void Add(Entry entry);
+  static const Entry* Find(std::string_view name);
+};
+
+// Registers a component type for templates at start-up: HALVIK_COMPONENT(Image, ReadImage);
+#define HALVIK_COMPONENT_CAT2(a, b) a##b
+#define HALVIK_COMPONENT_CAT(a, b) HALVIK_COMPONENT_CAT2(a, b)
+#define HALVIK_COMPONENT(Type, ...)                                                        \
+  [[maybe_unused]] static const bool HALVIK_COMPONENT_CAT(kRegistered_, __LINE__) = \
+      ::engine::ComponentRegistry::Register<Type>(#Type __VA_OPT__(, ) __VA_ARGS__)
+
+// A parsed template, shared by every instance made from it.
+class ObjectTemplate {
+ public:
+  ObjectTemplate(Json root, std::string source) : root_(std::move(root)), source_(std::move(source)) {}
+  const Json& json() const { return root_; }
+  const std::string& source() const { return source_; }
+  std::string name() const;
+
+  static std::shared_ptr<ObjectTemplate> Parse(std::string_view text, std::string source);
+  static std::shared_ptr<ObjectTemplate> LoadFile(const std::string& path);
+
+ private:
+  Json root_;
+  std::string source_;
+};
+
+struct LocalPose {
+  Vector3 position;
+  Quaternion rotation = Quaternion::identity;
+};
+
+class Templates {
+ public:
+  // Copies a template under `parent` (the active scene's top when null), keeping the template's local
+  // pose unless one is given. Creation and enable steps run at the end, parents before children.
+  static Node& Instantiate(const ObjectTemplate& tmpl, Node* parent = nullptr,
+                           std::optional<LocalPose> pose = std::nullopt);
+  // Copies a live tree through the registered readers of its components' types (fields written by
+  // Describe), under `parent`.
+  static Node& Instantiate(const Node& original, Node* parent = nullptr,
+                           std::optional<LocalPose> pose = std::nullopt);
+
+  // Builds a template from a JSON object node at once (scenes described as data).
+  static Node& Build(const Json& node, Node* parent, const std::string& source);
+};
+
+// Components that can be copied from a live tree describe their fields in the template form.
+class Describable {
+ public:
+  virtual ~Describable() = default;
+  virtual Json Describe(const Node& root) const = 0;
+};
+
+// Field helpers for readers: a missing field leaves the value alone.
+namespace fields {
+void Read(const Json& j, std::string_view key, float& out);
+void Read(const Json& j, std::string_view key, int& out);
+void Read(const Json& j, std::string_view key, bool& out);
+void Read(const Json& j, std::string_view key, std::string& out);
+void Read(const Json& j, std::string_view key, Vector2& out);
+void Read(const Json& j, std::string_view key, Vector3& out);
+void Read(const Json& j, std::string_view key, Vector4& out);
+void Read(const Json& j, std::string_view key, Color& out);  // [r, g, b, a] or "#RRGGBB(AA)"
+void Read(const Json& j, std::string_view key, std::vector<float>& out);
+void Read(const Json& j, std::string_view key, std::vector<std::string>& out);
+void Read(const Json& j, std::string_view key, std::vector<Color>& out);
+template <class E>
+  requires std::is_enum_v<E>
+void Read(const Json& j, std::string_view key, E& out) {
+  int value = static_cast<int>(out);
+  Read(j, key, value);
+  out = static_cast<E>(value);
+}
+Vector3 ToVector3(const Json& j, Vector3 fallback = {});
+Color ToColor(const Json& j, Color fallback = Color::white);
+}  // namespace fields
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// A small world for engine and game tests: a fresh engine, an empty active scene, a log capture, and
+// frames of a fixed 1/60 s.
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+
+namespace testing_support {
+
+class EngineFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    engine::Time::SetScale(1.0f);
+    scene = &engine::Scenes::CreateEmpty("Test");
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    if (failOnErrors) {
+      for (const auto& line : log.Lines(engine::LogLevel::Error)) ADD_FAILURE() << "logged error: " << line;
+    }
+  }
+  void Frames(int count, float delta = 1.0f / 60.0f) { engine::Engine::Run(count, delta); }
+
+  engine::LogCapture log;
+  engine::Scene* scene = nullptr;
+  bool failOnErrors = false;  // set in a test to turn logged errors into failures
+};
+
+}  // namespace testing_support
