@@ -37,8 +37,7 @@ void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
   days += 719468;
   const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   const std::int64_t dayOfEra = days - era * 146097;
-  const std::int64_t yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
   const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   const std::int64_t monthShifted = (5 * dayOfYear + 2) / 153;
   day = static_cast<int>(dayOfYear - (153 * monthShifted + 2) / 5 + 1);
@@ -55,8 +54,8 @@ int DaysInMonth(int year, int month) {
 
 std::int64_t SystemUtcTicks() {
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  const auto hundredNs = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
-      sinceEpoch);
+  const auto hundredNs =
+      std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch);
   return hundredNs.count() + kUnixEpochTicks;
 }
 

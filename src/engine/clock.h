@@ -44,7 +44,7 @@ struct DateTime {
 
 class Clock {
  public:
-  static std::int64_t NowTicks();     // local
+  static std::int64_t NowTicks();  // local
   static std::int64_t UtcNowTicks();
   static std::int64_t DayNumber();    // local ticks / kTicksPerDay
   static DateTime Now();              // local

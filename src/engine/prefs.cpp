@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -189,9 +189,9 @@ OpenError Store::CheckSchema() {
     sqlite3_finalize(statement);
     return code == SQLITE_DONE ? SQLITE_OK : code;
   };
-  for (const auto& [sql, target] : {std::pair{"PRAGMA application_id", &applicationId},
-                                    std::pair{"PRAGMA user_version", &version},
-                                    std::pair{"SELECT count(*) FROM sqlite_schema", &objects}}) {
+  for (const auto& [sql, target] :
+       {std::pair{"PRAGMA application_id", &applicationId}, std::pair{"PRAGMA user_version", &version},
+        std::pair{"SELECT count(*) FROM sqlite_schema", &objects}}) {
     int* out = target;
     if (int code = query(sql, [&](sqlite3_stmt* s) { *out = sqlite3_column_int(s, 0); }); code != SQLITE_OK)
       return Fail(code);
@@ -201,8 +201,12 @@ OpenError Store::CheckSchema() {
     const std::string create =
         "BEGIN IMMEDIATE;"
         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-        "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
-        "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
+        "PRAGMA application_id=" +
+        std::to_string(kApplicationId) +
+        ";"
+        "PRAGMA user_version=" +
+        std::to_string(kSchemaVersion) +
+        ";"
         "COMMIT;";
     if (!Exec(create.c_str())) {
       OpenError error = Fail(sqlite3_errcode(db_));
@@ -213,7 +217,8 @@ OpenError Store::CheckSchema() {
   }
   if (applicationId != kApplicationId || version != kSchemaVersion)
     return {Failure::Broken, "not a preference store of this version (application id " +
-                                 std::to_string(applicationId) + ", version " + std::to_string(version) + ")"};
+                                 std::to_string(applicationId) + ", version " + std::to_string(version) +
+                                 ")"};
   if (int code = query("PRAGMA quick_check",
                        [&](sqlite3_stmt* s) {
                          const unsigned char* text = sqlite3_column_text(s, 0);
@@ -221,7 +226,10 @@ OpenError Store::CheckSchema() {
                        });
       code != SQLITE_OK)
     return Fail(code);
-  if (integrity != "ok") return {Failure::Broken, "damaged: " + integrity};
+  if (integrity != "ok") {
+    std::replace(integrity.begin(), integrity.end(), '\n', ' ');
+    return {Failure::Broken, "damaged: " + integrity};
+  }
   return {};
 }
 
@@ -253,8 +261,8 @@ OpenError Store::Load() {
       values_.insert_or_assign(std::move(key), value);
     } else if (kind == static_cast<int>(Kind::String) && type == SQLITE_TEXT) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
-      values_.insert_or_assign(std::move(key),
-                               std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 2))));
+      values_.insert_or_assign(
+          std::move(key), std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 2))));
     } else {
       error = {Failure::Broken, "a row of unknown kind"};
       break;
@@ -295,18 +303,17 @@ void Store::CloseDatabase() {
 bool Store::SetAside(const std::filesystem::path& path, const std::string& reason) {
   const DateTime now = Clock::Now();
   char stamp[32];
-  std::snprintf(stamp, sizeof stamp, ".broken-%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
-                now.minute, now.second);
+  std::snprintf(stamp, sizeof stamp, ".broken-%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day,
+                now.hour, now.minute, now.second);
   std::error_code error;
   std::filesystem::path aside = path.string() + stamp;
-  for (int n = 2; std::filesystem::exists(aside, error) ||
-                  std::filesystem::exists(aside.string() + "-wal", error);
-       ++n)
+  for (int n = 2;
+       std::filesystem::exists(aside, error) || std::filesystem::exists(aside.string() + "-wal", error); ++n)
     aside = path.string() + stamp + "-" + std::to_string(n);
   std::filesystem::rename(path, aside, error);
   if (error) {
-    Log::Error("Prefs: " + path.string() + " cannot be read (" + reason + ") nor set aside (" + error.message() +
-               ")");
+    Log::Error("Prefs: " + path.string() + " cannot be read (" + reason + ") nor set aside (" +
+               error.message() + ")");
     return false;
   }
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
@@ -325,7 +332,8 @@ bool Store::SetAside(const std::filesystem::path& path, const std::string& reaso
 }
 
 bool Bind(sqlite3_stmt* statement, const std::string& key, const Value* value) {
-  bool ok = sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) == SQLITE_OK;
+  bool ok =
+      sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) == SQLITE_OK;
   if (value) {
     ok = ok && sqlite3_bind_int(statement, 2, static_cast<int>(value->index())) == SQLITE_OK;
     if (const int* number = std::get_if<int>(value)) {
@@ -384,7 +392,9 @@ void Store::Reset() {
 
 int Prefs::GetInt(std::string_view key, int defaultValue) { return State().Get<int>(key, defaultValue); }
 
-float Prefs::GetFloat(std::string_view key, float defaultValue) { return State().Get<float>(key, defaultValue); }
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+  return State().Get<float>(key, defaultValue);
+}
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
   return State().Get<std::string>(key, std::string(defaultValue));

@@ -2,6 +2,11 @@
 // The key-value preference store. Reads and writes hit memory; Save() writes every pending change to an
 // SQLite database in the persistent data folder in one transaction, so a kill at any moment leaves either
 // the previous or the new saved state. Keys are opaque UTF-8 strings.
+//
+// A key holds one type: setting it with another type replaces it, and a getter of another type returns
+// its default. A database that cannot be opened or read is renamed "<file>.broken-yyyyMMdd-HHmmss", an
+// error is logged and a fresh store starts; if no store can be opened at all, values live in memory for
+// the session. A failed save logs an error and keeps its changes for the next save.
 
 #include <filesystem>
 #include <string>

@@ -121,8 +121,14 @@ const FormatCase kFormatCases[] = {
     {"{0:e2}", {0.000123}, "1.23e-004"},
     {"{0:E0}", {5}, "5E+000"},
     {"{0:E2}", {0.0}, "0.00E+000"},
-    {"{0:C}", {1234.5}, "\xC2\xA4" "1,234.50"},
-    {"{0:C0}", {-7}, "(\xC2\xA4" "7)"},
+    {"{0:C}",
+     {1234.5},
+     "\xC2\xA4"
+     "1,234.50"},
+    {"{0:C0}",
+     {-7},
+     "(\xC2\xA4"
+     "7)"},
     // Custom formats.
     {"{0:00}", {7}, "07"},
     {"{0:00}:{1:00}", {3, 123}, "03:123"},
@@ -241,7 +247,8 @@ TEST(Format, DefaultFloatTextReadsBackAsTheSameValue) {
     std::from_chars(text.data(), text.data() + text.size(), parsed);
     return parsed;
   };
-  const float floats[] = {0.1f, 1.0f / 3.0f, 16777217.0f, 1e-38f, 1.17549435e-38f, 123.456f, 9.999999e8f, 1e-45f};
+  const float floats[] = {0.1f,     1.0f / 3.0f, 16777217.0f, 1e-38f, 1.17549435e-38f,
+                          123.456f, 9.999999e8f, 1e-45f};
   for (float value : floats) EXPECT_EQ(readBack(ToString(value), value), value) << ToString(value);
   const double doubles[] = {0.1, 1.0 / 3.0, 2.2250738585072014e-308, 123456.789e100, 9007199254740993.0};
   for (double value : doubles) EXPECT_EQ(readBack(ToString(value), value), value) << ToString(value);

@@ -67,9 +67,10 @@ struct Mathf {
   static float LerpAngle(float a, float b, float t);
   static float MoveTowards(float current, float target, float maxDelta);
   static float MoveTowardsAngle(float current, float target, float maxDelta);
-  // Shortest signed difference from current to target, in [-180, 180].
+  // Shortest signed difference from current to target, in (-180, 180].
   static float DeltaAngle(float current, float target);
-  // Critically damped spring toward target; currentVelocity carries state between calls.
+  // Critically damped spring toward target; currentVelocity carries state between calls. The caller
+  // passes its frame's deltaTime (game or unscaled), before the optional maxSpeed.
   static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
                           float deltaTime, float maxSpeed = Infinity);
   static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,

@@ -46,9 +46,9 @@ Decimal FromFloat(F value, int significant) {
   char text[64];
   const F magnitude = std::fabs(value);
   const std::to_chars_result result =
-      significant == 0
-          ? std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific)
-          : std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, significant - 1);
+      significant == 0 ? std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific)
+                       : std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific,
+                                       significant - 1);
   const std::string_view written(text, static_cast<std::size_t>(result.ptr - text));
   const std::size_t exponentAt = written.find('e');
   Decimal number;
@@ -91,8 +91,9 @@ void Round(Decimal& number, int position) {
 }
 
 char DigitAt(const Decimal& number, int index) {
-  return index >= 0 && index < static_cast<int>(number.digits.size()) ? number.digits[static_cast<std::size_t>(index)]
-                                                                       : '0';
+  return index >= 0 && index < static_cast<int>(number.digits.size())
+             ? number.digits[static_cast<std::size_t>(index)]
+             : '0';
 }
 
 void AppendExponent(std::string& out, int exponent, char letter, int minDigits, bool positiveSign) {
@@ -104,7 +105,8 @@ void AppendExponent(std::string& out, int exponent, char letter, int minDigits, 
     out += '+';
   }
   const std::string digits = std::to_string(exponent);
-  if (static_cast<int>(digits.size()) < minDigits) out.append(static_cast<std::size_t>(minDigits) - digits.size(), '0');
+  if (static_cast<int>(digits.size()) < minDigits)
+    out.append(static_cast<std::size_t>(minDigits) - digits.size(), '0');
   out += digits;
 }
 
@@ -141,7 +143,8 @@ void AppendFixed(std::string& out, const Decimal& number, int decimals, bool gro
     integer = "0";
   }
   if (grouped) {
-    for (std::size_t lead = integer.size() % 3 == 0 ? 3 : integer.size() % 3; lead < integer.size(); lead += 4)
+    for (std::size_t lead = integer.size() % 3 == 0 ? 3 : integer.size() % 3; lead < integer.size();
+         lead += 4)
       integer.insert(lead, 1, ',');
   }
   out += integer;
@@ -162,12 +165,14 @@ std::optional<StandardFormat> ParseStandard(std::string_view format) {
   const char letter = format.front();
   if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) return std::nullopt;
   const std::string_view digits = format.substr(1);
-  if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (digits.size() > 9 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   int precision = -1;
   if (!digits.empty()) {
     std::from_chars(digits.data(), digits.data() + digits.size(), precision);
-    if (precision > kMaxPrecision) throw FormatError("Format: precision above 999 in \"" + std::string(format) + "\"");
+    if (precision > kMaxPrecision)
+      throw FormatError("Format: precision above 999 in \"" + std::string(format) + "\"");
   }
   return StandardFormat{letter, precision};
 }
@@ -197,8 +202,10 @@ void AppendStandard(std::string& out, Decimal number, const StandardFormat& form
       char text[32];
       const std::to_chars_result result = std::to_chars(text, text + sizeof text, hexBits, 16);
       std::string hex(text, result.ptr);
-      if (format.letter == 'X') std::transform(hex.begin(), hex.end(), hex.begin(), [](char c) { return c >= 'a' ? c - 32 : c; });
-      if (precision > static_cast<int>(hex.size())) out.append(static_cast<std::size_t>(precision) - hex.size(), '0');
+      if (format.letter == 'X')
+        std::transform(hex.begin(), hex.end(), hex.begin(), [](char c) { return c >= 'a' ? c - 32 : c; });
+      if (precision > static_cast<int>(hex.size()))
+        out.append(static_cast<std::size_t>(precision) - hex.size(), '0');
       out += hex;
       return;
     }
@@ -263,7 +270,8 @@ void AppendStandard(std::string& out, Decimal number, const StandardFormat& form
     default:
       break;
   }
-  throw FormatError(std::string("Format: \"") + format.letter + "\" cannot format a " + (isFloat ? "floating-point" : "whole") + " number");
+  throw FormatError(std::string("Format: \"") + format.letter + "\" cannot format a " +
+                    (isFloat ? "floating-point" : "whole") + " number");
 }
 
 // The start of section `index` (0, 1 or 2) of a custom format; an absent or empty section falls back to 0.
@@ -287,13 +295,13 @@ std::size_t FindSection(std::string_view format, int index) {
 }
 
 struct Section {
-  int digitCount = 0;         // '0' and '#' placeholders before the exponent
-  int decimalPos = -1;        // placeholders before the decimal point
-  int firstZero = INT_MAX;    // index of the first '0' placeholder
-  int lastZero = 0;           // one past the last '0' placeholder
+  int digitCount = 0;       // '0' and '#' placeholders before the exponent
+  int decimalPos = -1;      // placeholders before the decimal point
+  int firstZero = INT_MAX;  // index of the first '0' placeholder
+  int lastZero = 0;         // one past the last '0' placeholder
   bool scientific = false;
   bool grouped = false;
-  int scaleAdjust = 0;        // powers of ten added by '%' and the per-mille sign, taken by trailing ','
+  int scaleAdjust = 0;  // powers of ten added by '%' and the per-mille sign, taken by trailing ','
 };
 
 Section ScanSection(std::string_view format, std::size_t at) {
@@ -374,8 +382,8 @@ void AppendCustom(std::string& out, Decimal number, std::string_view format) {
     section = ScanSection(format, start);
     if (!number.IsZero()) {
       number.scale += section.scaleAdjust;
-      const int keep = section.scientific ? section.digitCount
-                                          : number.scale + section.digitCount - section.decimalPos;
+      const int keep =
+          section.scientific ? section.digitCount : number.scale + section.digitCount - section.decimalPos;
       Round(number, keep);
       if (number.IsZero()) {
         // A value that rounds to zero takes the zero section, when there is one.
@@ -508,8 +516,8 @@ void AppendFloat(std::string& out, F value, std::string_view format) {
   constexpr int kCustomDigits = kIsFloat ? 7 : 15;
   const std::optional<StandardFormat> standard = ParseStandard(format);
   // A format the type cannot take fails even for NaN and the infinities.
-  if (standard && std::string_view("CEFGNPR").find(static_cast<char>(standard->letter & ~0x20)) ==
-                      std::string_view::npos)
+  if (standard &&
+      std::string_view("CEFGNPR").find(static_cast<char>(standard->letter & ~0x20)) == std::string_view::npos)
     AppendStandard(out, Decimal{}, *standard, kRoundTripDigits, 0);
   if (std::isnan(value)) {
     out += "NaN";
@@ -541,8 +549,8 @@ void AppendInteger(std::string& out, const Decimal& value, std::uint64_t hexBits
 }
 
 std::size_t CodePoints(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 [[noreturn]] void Malformed(std::string_view composite, std::string_view reason) {

@@ -5,9 +5,9 @@
 //
 // Number texts follow .NET Core 3.0 and later, with these fixed choices:
 // - A float or double with no format (or "G", "R") is the shortest text that reads back as the same value
-//   of its own type; it turns to exponent form ("1E-07", "1.5E+10") when the decimal exponent is below -4
-//   or the integer part would need more than max(digits, 9) places for a float or max(digits, 17) for a
-//   double. -0 keeps its sign ("-0"); NaN and the infinities are "NaN", "Infinity", "-Infinity".
+//   of its own type. It turns to exponent form ("1E-07"; "1.5E+10" for a float) when the exponent is
+//   below -4 or the integer part would need more than max(digits, 9) places for a float, max(digits, 17)
+//   for a double. -0 keeps its sign ("-0"); NaN and the infinities are "NaN", "Infinity", "-Infinity".
 // - Custom formats first take a float to 7 and a double to 15 significant digits, as .NET does; the
 //   standard formats with a precision start from the shortest text. Either way the digits are then rounded
 //   half away from zero ("0.#" of 0.25 is "0.3", "F0" of 2.5 is "3").
@@ -35,9 +35,9 @@ class FormatError : public std::runtime_error {
 };
 
 template <typename T>
-concept FormatInteger = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
-                        !std::same_as<T, wchar_t> && !std::same_as<T, char8_t> &&
-                        !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
+concept FormatInteger =
+    std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
+    !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
 
 // One argument of a composite format. Text arguments are viewed, not copied: an argument lives only for
 // the call that formats it.
