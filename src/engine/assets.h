@@ -3,16 +3,31 @@
 // gives each its kind and labels. Load<T>(key) is synchronous, by address or by resource path (a file
 // below assets/resources/ without its extension); LoadAsync<T>(address) completes on a later frame with
 // success or failure (done in both cases, failures logged). Loaded assets stay cached for the process.
+//
+// The catalogue is a JSON list, in the order WithLabel reports it:
+//
+//   [{"address": "Assets/Game/Resources_moved/UI/Prefabs/TokenBox.prefab",
+//     "path": "resources/UI/Prefabs/TokenBox.json", "kind": "template", "labels": ["ui"]},
+//    {"address": "store_吸血", "path": "textures/store/vampire.png", "kind": "sprite"}]
+//
+// "address" (UTF-8, unique) and "path" (relative to assets/) are required; "kind" names the loader that
+// reads the file ("template", "text", "texture", "sprite", "audio", "material", ...; a loader registered
+// with a kind refuses entries of another kind); "labels" is optional. A missing catalogue is an empty one.
+//
+// A key is looked up as an address first, then as a resource path with the loader's extensions, then as a
+// file path relative to assets/. Keys naming the same file share one cached asset per type.
 
-#include <any>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/guard.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -84,14 +99,18 @@ class Assets {
   template <class T>
   static std::shared_ptr<AssetLoad<T>> LoadAsync(std::string_view address);
 
-  // Registers how a kind of asset is made from a file. Extensions are tried in order for resource paths.
+  // Registers how a kind of asset is made from a file (a later registration for T replaces the earlier).
+  // Extensions are tried in order for resource paths; a loader with a kind refuses catalogue entries of
+  // another kind. The loader returns null (or throws) on failure.
   template <class T>
   static void RegisterLoader(std::vector<std::string> extensions,
-                             std::function<std::shared_ptr<T>(const std::filesystem::path&)> load) {
+                             std::function<std::shared_ptr<T>(const std::filesystem::path&)> load,
+                             std::string kind = "") {
     AddLoader(typeid(T), std::move(extensions),
               [load = std::move(load)](const std::filesystem::path& file) -> std::shared_ptr<void> {
                 return load(file);
-              });
+              },
+              std::move(kind));
   }
 
   // Drops the cache and the catalogue (tests, and a changed packaged folder).
@@ -99,9 +118,11 @@ class Assets {
 
   // Internal: type-erased loading.
   using ErasedLoader = std::function<std::shared_ptr<void>(const std::filesystem::path&)>;
-  static void AddLoader(std::type_index type, std::vector<std::string> extensions, ErasedLoader load);
+  static void AddLoader(std::type_index type, std::vector<std::string> extensions, ErasedLoader load,
+                        std::string kind = "");
   static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view key);
-  // Queues `fn` to run at the start of a later frame (asynchronous loads complete there).
+  // Queues `fn` to run at the start of the next frame (never inside the call, never in the frame it was
+  // queued in); asynchronous loads complete there.
   static void Defer(std::function<void()> fn);
 };
 

@@ -81,6 +81,7 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool retired_ = false;       // destroyed; memory freed at the frame's end
   std::uint8_t steps_ = 0;     // which per-frame steps the class overrides (see Lifecycle)
 };
 

@@ -55,6 +55,8 @@ struct State {
   std::uint64_t currentRoutine = 0;
   bool holes = false;
   int live = 0;
+  std::vector<std::unique_ptr<Node>> deadNodes;
+  std::vector<std::unique_ptr<Component>> deadComponents;
 };
 
 State& S() {
@@ -64,27 +66,7 @@ State& S() {
 
 template <class F>
 void Step(Component& component, std::string_view step, F&& body) {
-  Guarded(component.TypeName(), step, std::forward<F>(body));
-}
-
-void RemoveFromLists(Component* component) {
-  State& s = S();
-  for (auto* list : {&s.all, &s.updaters, &s.lateUpdaters, &s.fixedUpdaters}) {
-    for (auto& entry : *list) {
-      if (entry == component) {
-        entry = nullptr;
-        s.holes = true;
-      }
-    }
-  }
-}
-
-void CompactLists() {
-  State& s = S();
-  if (!s.holes) return;
-  for (auto* list : {&s.all, &s.updaters, &s.lateUpdaters, &s.fixedUpdaters})
-    std::erase(*list, nullptr);
-  s.holes = false;
+  GuardedNamed([&component] { return component.TypeName(); }, step, std::forward<F>(body));
 }
 
 void Finish(std::uint64_t id);
@@ -150,6 +132,24 @@ void CollectTree(Node& node, std::vector<Node*>& postOrder) {
 
 }  // namespace
 
+// Retired components leave the step lists here, and destroyed objects' memory goes, once no step list
+// is being walked (the frame's end, or a reset).
+void Lifecycle::CompactLists() {
+  State& s = S();
+  if (s.holes) {
+    auto retired = [](Component* c) { return c->retired_; };
+    for (auto* list : {&s.all, &s.updaters, &s.lateUpdaters, &s.fixedUpdaters}) std::erase_if(*list, retired);
+    s.holes = false;
+  }
+  // Freeing may run destructors that retire nothing new; loop in case a destructor queued more.
+  while (!s.deadNodes.empty() || !s.deadComponents.empty()) {
+    auto nodes = std::move(s.deadNodes);
+    auto components = std::move(s.deadComponents);
+    s.deadNodes.clear();
+    s.deadComponents.clear();
+  }
+}
+
 void Lifecycle::RunDisable(Component& component) {
   if (!component.enableCalled_) return;
   component.enableCalled_ = false;
@@ -172,7 +172,9 @@ void Lifecycle::Retire(Component& component) {
   StopRoutines(component);
   CancelDelayedCalls(component, nullptr);
   if (component.created_) Step(component, "OnDestroy", [&] { component.OnDestroy(); });
-  RemoveFromLists(&component);
+  component.retired_ = true;
+  static_cast<Object&>(component).ReleaseSlot();
+  S().holes = true;
   --S().live;
 }
 
@@ -252,10 +254,9 @@ void Lifecycle::DestroyNow(Object& object) {
     auto& list = node.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
     if (it != list.end()) {
-      std::unique_ptr<Component> owned = std::move(*it);
+      S().deadComponents.push_back(std::move(*it));
       list.erase(it);
     }
-    CompactLists();
     return;
   }
   auto* node = dynamic_cast<Node*>(&object);
@@ -268,6 +269,7 @@ void Lifecycle::DestroyNow(Object& object) {
     for (const auto& c : n->components_) components.push_back(c.get());
     for (Component* c : components) Retire(*c);
   }
+  for (Node* n : postOrder) static_cast<Object*>(n)->ReleaseSlot();
   std::unique_ptr<Node> owned;
   if (Node* parent = node->parent_) {
     auto& siblings = parent->children_;
@@ -284,8 +286,7 @@ void Lifecycle::DestroyNow(Object& object) {
       roots.erase(it);
     }
   }
-  CompactLists();
-  // `owned` frees the subtree here; a node that nobody owned stays owned by whoever holds it.
+  if (owned) S().deadNodes.push_back(std::move(owned));
 }
 
 void Lifecycle::FlushDestroyed() {
@@ -305,7 +306,7 @@ void Lifecycle::RunFixedUpdates() {
   std::size_t count = s.fixedUpdaters.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = s.fixedUpdaters[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    if (c->retired_ || !c->started_ || !c->isActiveAndEnabled()) continue;
     Step(*c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
   }
 }
@@ -330,7 +331,7 @@ void Lifecycle::RunUpdates() {
   std::size_t count = s.updaters.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = s.updaters[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    if (c->retired_ || !c->started_ || !c->isActiveAndEnabled()) continue;
     Step(*c, "OnUpdate", [c] { c->OnUpdate(); });
   }
 }
@@ -340,7 +341,7 @@ void Lifecycle::RunLateUpdates() {
   std::size_t count = s.lateUpdaters.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = s.lateUpdaters[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    if (c->retired_ || !c->started_ || !c->isActiveAndEnabled()) continue;
     Step(*c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
   }
 }
@@ -350,7 +351,7 @@ void Lifecycle::Broadcast(const std::function<void(Component&)>& call) {
   std::vector<Ref<Component>> all;
   all.reserve(s.all.size());
   for (Component* c : s.all)
-    if (c) all.emplace_back(c);
+    if (!c->retired_) all.emplace_back(c);
   for (auto& ref : all)
     if (Component* c = ref.get()) call(*c);
 }
@@ -406,7 +407,7 @@ void Lifecycle::RunDelayedCalls() {
       it->cancelled = true;
     }
     std::string step = "Invoke(" + it->name + ")";
-    Guarded(owner->TypeName(), step, fn);
+    GuardedNamed([owner] { return owner->TypeName(); }, step, fn);
   }
   std::erase_if(s.delayed, [](const DelayedCall& c) { return c.cancelled || !c.owner; });
 }

@@ -55,6 +55,7 @@ class Lifecycle {
   static void Reset();
 
  private:
+  static void CompactLists();
   static void Enable(Component& component);
   static void RunDisable(Component& component);
   static void Retire(Component& component);

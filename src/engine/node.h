@@ -229,7 +229,12 @@ void Destroy(Object* object, float delay = 0.0f);
 inline void Destroy(Object& object, float delay = 0.0f) { Destroy(&object, delay); }
 template <class T>
 void Destroy(const Ref<T>& ref, float delay = 0.0f) {
-  if (T* object = ref.get()) Destroy(static_cast<Object*>(object), delay);
+  T* object = ref.get();
+  if constexpr (std::is_base_of_v<Object, T>) {
+    Destroy(static_cast<Object*>(object), delay);
+  } else {
+    Destroy(dynamic_cast<Object*>(object), delay);
+  }
 }
 // Destroys at once (the destruction steps run inside the call).
 void DestroyImmediate(Object* object);

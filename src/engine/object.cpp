@@ -41,11 +41,15 @@ Object::Object() {
   table[slot_].object = this;
 }
 
-Object::~Object() {
+Object::~Object() { ReleaseSlot(); }
+
+void Object::ReleaseSlot() {
+  if (slot_ == 0) return;
   auto& slot = detail::ObjectTable::slots[slot_];
   slot.object = nullptr;
   ++slot.generation;  // every handle to this object now reads false
   detail::ObjectTable::freeSlots.push_back(slot_);
+  slot_ = 0;
 }
 
 std::string Object::TypeName() const { return detail::DemangledName(typeid(*this)); }

@@ -45,6 +45,7 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
+  // 0 once the object is gone (its handles read false even while its memory waits for the frame's end).
   std::uint32_t slotIndex() const { return slot_; }
   std::uint32_t slotGeneration() const { return detail::ObjectTable::slots[slot_].generation; }
   // True from the moment Destroy() is called; the object stays usable until the frame ends.
@@ -54,6 +55,8 @@ class Object {
 
  private:
   friend class Lifecycle;
+  // Every handle to this object reads false from here on.
+  void ReleaseSlot();
   std::uint32_t slot_;
   bool destroyPending_ = false;
 };
@@ -102,6 +105,7 @@ class Ref {
       owner = dynamic_cast<const Object*>(object);
       if (!owner) return;
     }
+    if (owner->slotIndex() == 0) return;  // already destroyed
     ptr_ = object;
     index_ = owner->slotIndex();
     generation_ = owner->slotGeneration();

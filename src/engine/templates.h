@@ -11,13 +11,22 @@
 //
 // A field that names another node of the same template is {"node": "path/from/the/root"} ("" is the
 // root itself); one that names a component adds "component": "Type". References resolve after the whole
-// tree exists, before any creation step runs.
+// tree exists, before any creation step runs. A component may carry "enabled": false.
+//
+// Instantiation: every node and component is built first, then every reader runs (so a reader sees
+// its node's other components), references resolve, AfterResolve callbacks run, and only then do the
+// creation steps (and enable steps, where the node is active) run, parents before children and in
+// component order.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,13 +45,21 @@ class ObjectTemplate;
 class TemplateContext {
  public:
   // The node a reference field names, once every node exists. `assign` gets null for a path that is
-  // missing (logged).
+  // missing (logged); a null or absent field leaves the value alone.
   void ResolveNode(const Json& field, std::function<void(Node*)> assign);
+  // The first component of type T on the named node, or the first of the type named by "component".
   template <class T>
   void ResolveComponent(const Json& field, std::function<void(T*)> assign) {
-    ResolveNode(field, [field, assign = std::move(assign)](Node* node) {
+    std::string wanted = WantedComponent(field);
+    ResolveNode(field, [this, wanted, assign = std::move(assign)](Node* node) {
       T* found = nullptr;
-      if (node) found = node->Get<T>();
+      if (node) {
+        for (const auto& component : node->components()) {
+          if (!wanted.empty() && !IsNamed(*component, wanted)) continue;
+          if ((found = dynamic_cast<T*>(component.get()))) break;
+        }
+        if (!found) MissingComponent(*node, wanted.empty() ? detail::DemangledName(typeid(T)) : wanted);
+      }
       assign(found);
     });
   }
@@ -54,6 +71,9 @@ class TemplateContext {
 
  private:
   friend class Templates;
+  static std::string WantedComponent(const Json& field);
+  static bool IsNamed(const Component& component, std::string_view type);
+  void MissingComponent(const Node& node, const std::string& type) const;
   struct Pending {
     std::string path;
     std::function<void(Node*)> assign;
@@ -73,6 +93,7 @@ class ComponentRegistry {
     Factory factory;
     Reader reader;
     std::uint8_t steps;
+    std::type_index type = typeid(void);
   };
 
   template <class T>
@@ -83,11 +104,15 @@ class ComponentRegistry {
         reader(static_cast<T&>(c), j, ctx);
       };
     }
-    Add(Entry{std::string(name), [] { return std::make_unique<T>(); }, std::move(erased), detail::StepsOf<T>()});
+    Add(Entry{std::string(name), [] { return std::make_unique<T>(); }, std::move(erased), detail::StepsOf<T>(),
+              typeid(T)});
     return true;
   }
+  // A second entry under one name replaces the first (logged as a warning).
   static void Add(Entry entry);
   static const Entry* Find(std::string_view name);
+  // The entry registered for a component's class, if any.
+  static const Entry* FindType(std::type_index type);
 };
 
 // Registers a component type for templates at start-up: HALVIK_COMPONENT(Image, ReadImage);
@@ -131,6 +156,10 @@ class Templates {
 
   // Builds a template from a JSON object node at once (scenes described as data).
   static Node& Build(const Json& node, Node* parent, const std::string& source);
+
+ private:
+  static Node& Make(const Json& node, Node* parent, const std::string& source, const std::optional<LocalPose>& pose);
+  static void Resolve(TemplateContext& context);
 };
 
 // Components that can be copied from a live tree describe their fields in the template form.
@@ -140,8 +169,15 @@ class Describable {
   virtual Json Describe(const Node& root) const = 0;
 };
 
-// Field helpers for readers: a missing field leaves the value alone.
+// Field helpers for readers: a missing field leaves the value alone; one of the wrong type too (logged).
 namespace fields {
+// j[key], or null when j is not an object or has no such key.
+const Json& Field(const Json& j, std::string_view key);
+// Reference fields for Describe: {"node": path from root}, with "component": its registered type. Null
+// for a target outside root's tree, or none.
+Json NodeRef(const Node& root, const Node* target);
+Json ComponentRef(const Node& root, const Component* target);
+
 void Read(const Json& j, std::string_view key, float& out);
 void Read(const Json& j, std::string_view key, int& out);
 void Read(const Json& j, std::string_view key, bool& out);

@@ -388,3 +388,43 @@ TEST_F(CoreTest, HierarchyPosesAndLookup) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(CoreTest, DestroyImmediateInsideAStepKeepsTheOthersRunning) {
+  std::string order;
+  struct SelfDestroyer : Component {
+    void OnUpdate() override { DestroyImmediate(this); }
+  };
+  struct Appender : Component {
+    std::string* out;
+    char letter;
+    Appender(std::string* o, char l) : out(o), letter(l) {}
+    void OnUpdate() override { *out += letter; }
+  };
+  Node& a = Node::Create("a");
+  Ref<Component> gone(&a.Add<SelfDestroyer>());
+  Node::Create("b").Add<Appender>(&order, 'b');
+  Node::Create("c").Add<Appender>(&order, 'c');
+  Frames(1);
+  EXPECT_EQ(order, "bc");
+  EXPECT_FALSE(gone) << "an immediate destruction reads false at once";
+  Frames(1);
+  EXPECT_EQ(order, "bcbc");
+}
+
+TEST_F(CoreTest, DestroyingManyObjectsAtOnce) {
+  struct Idle : Component {
+    void OnUpdate() override {}
+  };
+  Node& root = Node::Create("root");
+  for (int i = 0; i < 5000; ++i) Node::Create("n", &root).Add<Idle>();
+  EXPECT_EQ(Engine::ComponentCount(), 5000);
+  Destroy(root);
+  Frames(1);
+  EXPECT_EQ(Engine::ComponentCount(), 0);
+}
+
+}  // namespace
+}  // namespace engine
