@@ -1,0 +1,21 @@
+#include "engine/platform/haptics.h"
+
+namespace engine::platform {
+namespace {
+
+std::shared_ptr<Haptics>& Installed() {
+  static std::shared_ptr<Haptics> haptics;
+  return haptics;
+}
+
+}  // namespace
+
+Haptics& Haptics::Current() {
+  auto& haptics = Installed();
+  if (!haptics) haptics = std::make_shared<StandaloneHaptics>();
+  return *haptics;
+}
+
+void Haptics::Use(std::shared_ptr<Haptics> haptics) { Installed() = std::move(haptics); }
+
+}  // namespace engine::platform

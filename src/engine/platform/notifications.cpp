@@ -1,0 +1,21 @@
+#include "engine/platform/notifications.h"
+
+namespace engine::platform {
+namespace {
+
+std::shared_ptr<Notifications>& Installed() {
+  static std::shared_ptr<Notifications> notifications;
+  return notifications;
+}
+
+}  // namespace
+
+Notifications& Notifications::Current() {
+  auto& notifications = Installed();
+  if (!notifications) notifications = std::make_shared<StandaloneNotifications>();
+  return *notifications;
+}
+
+void Notifications::Use(std::shared_ptr<Notifications> notifications) { Installed() = std::move(notifications); }
+
+}  // namespace engine::platform
