@@ -37,3 +37,10 @@ if(HALVIK_SANITIZE)
   target_compile_options(halvik_deps INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(halvik_deps INTERFACE -fsanitize=address,undefined)
 endif()
+if(HALVIK_FUZZ)
+  # Every library is checked by ASan and UBSan; fuzz/CMakeLists.txt adds the fuzzer's coverage to the code
+  # under fuzz (clang 14 cannot compile coroutines with coverage and UBSan together).
+  target_compile_options(halvik_deps INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                               -fno-sanitize-recover=undefined)
+  target_link_options(halvik_deps INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,5 +1,6 @@
 #pragma once
-// The game's entry: sets up the engine from the command-line options and runs frames until the end.
+// The game's entry: sets up the engine from the command-line options and runs frames until the end, in a
+// window when a display exists, headless otherwise or when asked, or offscreen for a screenshot.
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,8 @@ struct GameOptions {
   std::optional<int> frames;
   std::uint32_t seed = 1;
   std::optional<std::string> dataDir;
+  // Draws the frames offscreen and writes the last one to this PNG file.
+  std::optional<std::string> screenshot;
 };
 
 int RunGame(const GameOptions& options);

@@ -10,12 +10,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: halvik-moto [--headless] [--frames N] [--seed N] [--data-dir DIR] [--reset]\n"
+    "usage: halvik-moto [--headless] [--frames N] [--seed N] [--data-dir DIR] [--reset] [--screenshot FILE.png]\n"
     "  --headless      run without a window and print what happens\n"
     "  --frames N      stop after N frames (headless default: 600)\n"
     "  --seed N        seed the random source (default: 1)\n"
     "  --data-dir DIR  keep the player's data in DIR\n"
-    "  --reset         start from an empty preference store\n";
+    "  --reset         start from an empty preference store\n"
+    "  --screenshot F  draw the frames offscreen (no display needed) and write the last to the PNG file F\n"
+    "                  (default: 1 frame)\n";
 
 std::optional<long> ParseNumber(std::string_view text, long min, long max) {
   if (text.empty()) return std::nullopt;
@@ -64,6 +66,10 @@ int main(int argc, char** argv) {
       auto text = value(arg);
       if (!text || text->empty()) return Usage("--data-dir needs a folder");
       options.dataDir = std::string(*text);
+    } else if (arg == "--screenshot") {
+      auto text = value(arg);
+      if (!text || text->empty()) return Usage("--screenshot needs a PNG file name");
+      options.screenshot = std::string(*text);
     } else {
       return Usage("unknown option '" + std::string(arg) + "'");
     }

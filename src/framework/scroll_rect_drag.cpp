@@ -1,0 +1,75 @@
+#include "framework/scroll_rect_drag.h"
+
+#include "engine/templates.h"
+#include "engine/tween/tween.h"
+#include "framework/sample_sound_2d.h"
+
+namespace Halvik {
+
+void ScrollRectDrag::OnStart() {
+  scrollView_ = engine::Ref<engine::ui::ScrollView>(node().GetInParent<engine::ui::ScrollView>());
+}
+
+void ScrollRectDrag::Touch() {
+  if (touched_) return;
+  if (canvasGroup) {
+    engine::Tween::Kill(*canvasGroup);
+    engine::Tween::Fade(*canvasGroup, 0.3f, 0.1f).SetEase(engine::Ease::Linear).SetUpdate(true);
+  }
+  touched_ = true;
+}
+
+void ScrollRectDrag::Untouch() {
+  if (!touched_) return;
+  if (canvasGroup) {
+    engine::Tween::Kill(*canvasGroup);
+    engine::Tween::Fade(*canvasGroup, 1, 0.1f).SetEase(engine::Ease::Linear).SetUpdate(true);
+  }
+  touched_ = false;
+}
+
+void ScrollRectDrag::OnPointerDown(Data& eventData) {
+  scrollView_->OnInitializePotentialDrag(eventData);
+  onPointerDown.Invoke(eventData);
+  Touch();
+}
+
+void ScrollRectDrag::OnBeginDrag(Data& eventData) {
+  Untouch();
+  scrollView_->OnBeginDrag(eventData);
+  onBeginDrag.Invoke(eventData);
+}
+
+void ScrollRectDrag::OnDrag(Data& eventData) {
+  scrollView_->OnDrag(eventData);
+  onDrag.Invoke(eventData);
+}
+
+void ScrollRectDrag::OnEndDrag(Data& eventData) {
+  scrollView_->OnEndDrag(eventData);
+  onEndDrag.Invoke(eventData);
+}
+
+void ScrollRectDrag::OnPointerUp(Data&) {
+  if (!touched_) return;
+  onClick.Invoke();
+  if (!SoundKey.empty()) SampleSound2D::PlayEffect(SoundKey);
+  Untouch();
+}
+
+namespace {
+
+void ReadScrollRectDrag(ScrollRectDrag& drag, const engine::Json& j, engine::TemplateContext& context) {
+  engine::fields::Read(j, "SoundKey", drag.SoundKey);
+  engine::Ref<ScrollRectDrag> self(&drag);
+  context.ResolveComponent<engine::ui::CanvasGroup>(engine::fields::Field(j, "canvasGroup"),
+                                                    [self](engine::ui::CanvasGroup* group) {
+                                                      if (self) self->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(group);
+                                                    });
+}
+
+}  // namespace
+
+HALVIK_COMPONENT(ScrollRectDrag, ReadScrollRectDrag);
+
+}  // namespace Halvik

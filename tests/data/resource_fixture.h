@@ -1,0 +1,56 @@
+#pragma once
+// A private packaged-data folder for one test: resources written by the test, the table texts loaded
+// from it afresh, and the previous folder, language and hook restored afterwards.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "data/config_manager.h"
+#include "engine/app.h"
+
+class ResourceFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousPackaged_ = engine::App::PackagedDir();
+    previousLanguage_ = engine::App::SystemLanguage();
+    root_ = std::filesystem::path(::testing::TempDir()) /
+            ("halvik-data-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "resources");
+    engine::App::SetPackagedDir(root_);
+    engine::App::SetSystemLanguage("English");
+    ConfigManager::onLanguageConvert = nullptr;
+  }
+
+  void TearDown() override {
+    ConfigManager::onLanguageConvert = nullptr;
+    engine::App::SetPackagedDir(previousPackaged_);
+    engine::App::SetSystemLanguage(previousLanguage_);
+    ConfigManager::sInitialized = false;
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  // Writes resources/<name>.txt (name may hold a folder).
+  void WriteResource(std::string_view name, std::string_view text, std::string_view extension = ".txt") {
+    std::filesystem::path file = root_ / "resources" / (std::string(name) + std::string(extension));
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
+  // Hands every table its text from the folder, in the system language given.
+  void LoadTables(std::string_view systemLanguage = "English") {
+    engine::App::SetSystemLanguage(systemLanguage);
+    ConfigManager::Reset();
+  }
+
+  std::filesystem::path root_;
+
+ private:
+  std::filesystem::path previousPackaged_;
+  std::string previousLanguage_;
+};
