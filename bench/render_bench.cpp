@@ -73,9 +73,6 @@ void DrawRaceFrames(benchmark::State& state, bool offscreen) {
   window.reset();
 }
 
-void BM_RaceFrameOffscreen(benchmark::State& state) { DrawRaceFrames(state, true); }
-BENCHMARK(BM_RaceFrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-
 void BM_RaceFrameWindow(benchmark::State& state) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
@@ -85,5 +82,9 @@ void BM_RaceFrameWindow(benchmark::State& state) {
   DrawRaceFrames(state, false);
 }
 BENCHMARK(BM_RaceFrameWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// After the window one: once the offscreen driver has run, SDL keeps choosing it in this process.
+void BM_RaceFrameOffscreen(benchmark::State& state) { DrawRaceFrames(state, true); }
+BENCHMARK(BM_RaceFrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

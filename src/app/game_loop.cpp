@@ -64,7 +64,10 @@ class PointerMarker final : public engine::Component {
 void BuildDemoView(engine::Node& sceneRoot) {
   engine::demo::BuildCurvedRoad();
   auto canvas = engine::demo::BuildCanvas();
-  if (canvas.text) canvas.text->SetText("GameScene");
+  if (canvas.text) {
+    canvas.text->SetText("GameScene");
+    canvas.text->SetFontSize(44);
+  }
   // Only the title and the caption, so the road shows.
   for (const char* name : {"Panel", "Fill", "Mask"})
     if (engine::Node* node = canvas.canvas->node().Find(name)) node->SetActive(false);

@@ -208,7 +208,7 @@ CanvasDemo BuildCanvas() {
   Node& caption = Node::Create("Caption", &canvasNode);
   Place(caption, {0, -300}, {600, 300});
   auto& text = caption.Add<ui::Text>();
-  text.SetText("Tap to ride. Hold to boost.\nSwipe to change lanes.");
+  text.SetText("Drag to move the marker.");
   text.SetFontSize(40);
   text.SetAlignment(TextAnchor::UpperCenter);
   text.SetColor({0.9f, 0.9f, 1, 1});
