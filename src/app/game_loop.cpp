@@ -6,86 +6,36 @@
 #include <fstream>
 #include <thread>
 
+#include "app/game_scenes.h"
 #include "engine/app.h"
 #include "engine/engine.h"
-#include "engine/input/input.h"
 #include "engine/log.h"
-#include "engine/node.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
-#include "engine/render/camera.h"
-#include "engine/render/demo_scenes.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect.h"
-#include "engine/ui/text.h"
 #include "engine/window/window.h"
+#include "framework/custom_button.h"
+#include "framework/halvik_utils.h"
+#include "framework/message_box.h"
 
 namespace halvik {
 namespace {
 
 constexpr float kFrameDelta = 1.0f / 60.0f;
 
-// Until the start-up lands, the first scene shows its name; with a window it also shows the renderer's
-// road with a marker that follows the pointer, so there is something to see and touch.
-class PointerMarker final : public engine::Component {
- public:
-  engine::Ref<engine::Node> marker;
-  engine::Ref<engine::ui::Text> label;
-
-  void OnUpdate() override {
-    engine::Camera* camera = engine::Camera::main();
-    if (!camera || !marker) return;
-    // The camera rides along the road, so the world's curve shows.
-    engine::Node& rig = camera->node();
-    engine::Vector3 p = rig.position();
-    p.z += 8.0f * engine::Time::delta();
-    if (p.z > 400) p.z = -8;
-    rig.SetPosition(p);
-    engine::Vector2 pointer = engine::Input::mousePosition();
-    engine::Ray ray = camera->ScreenPointToRay({pointer.x, pointer.y, 0});
-    if (ray.direction.y < -1e-3f) {
-      float t = -ray.origin.y / ray.direction.y;
-      marker->SetPosition(ray.GetPoint(t) + engine::Vector3(0, 0.5f, 0));
-    }
-    bool pressed = engine::Input::GetMouseButton(0);
-    if (auto* renderer = marker->Get<engine::MeshRenderer>())
-      renderer->material()->SetColor(pressed ? engine::Color(1, 0.3f, 0.1f, 1) : engine::Color(1, 0.85f, 0.1f, 1));
-    if (label)
-      label->SetText("GameScene\n" + std::string(pressed ? "pressed at " : "pointer at ") +
-                     std::to_string(static_cast<int>(pointer.x)) + ", " + std::to_string(static_cast<int>(pointer.y)));
+// Headless there is no finger: the demo answers an open message dialog with its confirm button, as a
+// player accepting the privacy notice would, and says so.
+void PressOpenDialogs() {
+  for (Halvik::MessageBox* box : engine::Scenes::FindAll<Halvik::MessageBox>()) {
+    engine::Node* confirm = Halvik::HalvikUtils::FindNodeInAllChildren(box->node(), "confirm");
+    auto* button = confirm ? confirm->Get<Halvik::CustomButton>() : nullptr;
+    if (!button || box->destroyPending() || box->node().destroyPending()) continue;
+    std::printf("halvik-moto: the demo player confirms the dialog\n");
+    std::fflush(stdout);
+    button->onClick.Invoke();
   }
-};
-
-void BuildDemoView(engine::Node& sceneRoot) {
-  engine::demo::BuildCurvedRoad();
-  auto canvas = engine::demo::BuildCanvas();
-  if (canvas.text) {
-    canvas.text->SetText("GameScene");
-    canvas.text->SetFontSize(44);
-  }
-  // Only the title and the caption, so the road shows.
-  for (const char* name : {"Panel", "Fill", "Mask"})
-    if (engine::Node* node = canvas.canvas->node().Find(name)) node->SetActive(false);
-  engine::Node& marker = engine::Node::Create("PointerMarker");
-  marker.SetLocalScale(engine::Vector3::one * 1.2f);
-  marker.Add<engine::MeshFilter>().SetSharedMesh(engine::Mesh::Primitive(engine::PrimitiveType::Sphere));
-  marker.Add<engine::MeshRenderer>().SetSharedMaterial(std::make_shared<engine::Material>("Standard"));
-  auto& follower = sceneRoot.Add<PointerMarker>();
-  follower.marker = &marker;
-  follower.label = canvas.text;
-}
-
-void RegisterPlaceholderScene(bool withView) {
-  engine::Scenes::Register("GameScene", [withView](engine::Scene& scene) {
-    engine::Node& root = engine::Node::Create("GameScene");
-    if (withView) BuildDemoView(root);
-    engine::Log::Info("Scene '" + scene.name() + "' loaded");
-  });
 }
 
 void PrintSummary(int frames) {
@@ -96,7 +46,10 @@ void PrintSummary(int frames) {
 
 int RunHeadless(const GameOptions& options) {
   int frames = options.frames.value_or(600);
-  for (int frame = 0; frame < frames && !engine::App::QuitRequested(); ++frame) engine::Engine::Tick(kFrameDelta);
+  for (int frame = 0; frame < frames && !engine::App::QuitRequested(); ++frame) {
+    engine::Engine::Tick(kFrameDelta);
+    PressOpenDialogs();
+  }
   engine::App::NotifyQuit();
   PrintSummary(frames);
   return 0;
@@ -170,9 +123,10 @@ int RunGame(const GameOptions& options) {
   bool screenshot = options.screenshot.has_value();
   bool windowed = !screenshot && !options.headless && HasDisplay();
   if (!screenshot && !windowed) {
-    // No window and nothing drawn: no GL context is made.
-    RegisterPlaceholderScene(false);
-    engine::Scenes::Load("GameScene");
+    // No window and nothing drawn: no GL context is made, and no sound device is opened.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    RegisterScenes(false);
+    engine::Scenes::Load(kFirstScene);
     int result = RunHeadless(options);
     engine::Engine::Reset();
     return result;
@@ -186,8 +140,8 @@ int RunGame(const GameOptions& options) {
     std::fprintf(stderr, "halvik-moto: cannot open a window: %s\n", error.c_str());
     return 1;
   }
-  RegisterPlaceholderScene(true);
-  engine::Scenes::Load("GameScene");
+  RegisterScenes(true);
+  engine::Scenes::Load(kFirstScene);
   int result = screenshot ? RunScreenshot(options, *window) : RunWindow(options, *window);
   engine::Engine::Reset();
   window.reset();

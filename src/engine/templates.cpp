@@ -401,6 +401,33 @@ Node& Templates::Build(const Json& node, Node* parent, const std::string& source
   return Make(node, parent, source, std::nullopt);
 }
 
+std::vector<Node*> Templates::BuildRoots(const Json& roots, const std::string& source) {
+  std::vector<Node*> built;
+  if (!roots.is_array()) {
+    Log::Error("Scene '" + source + "': not a list of root nodes");
+    return built;
+  }
+  // One instance over every root, so no creation step runs before the last root exists.
+  Instance instance{source, {}};
+  for (const Json& j : roots) built.push_back(&BuildNode(j, nullptr, instance, std::nullopt));
+  std::vector<TemplateContext> contexts(built.size());
+  for (std::size_t i = 0; i < built.size(); ++i) {
+    contexts[i].root_ = built[i];
+    contexts[i].source_ = source;
+  }
+  for (const Made& made : instance.made) {
+    if (!made.ref || !made.entry->reader) continue;
+    Node& root = made.component->node().root();
+    auto it = std::find(built.begin(), built.end(), &root);
+    TemplateContext& context = contexts[static_cast<std::size_t>(it - built.begin())];
+    Guarded(made.entry->name, "Read", [&] { made.entry->reader(*made.component, *made.fields, context); });
+  }
+  for (TemplateContext& context : contexts) Resolve(context);
+  for (const Made& made : instance.made)
+    if (Component* component = made.ref.get()) Lifecycle::Create(*component);
+  return built;
+}
+
 // fields
 
 namespace fields {

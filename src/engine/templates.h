@@ -156,6 +156,10 @@ class Templates {
 
   // Builds a template from a JSON object node at once (scenes described as data).
   static Node& Build(const Json& node, Node* parent, const std::string& source);
+  // Builds a scene file, a JSON list of root nodes, into the scene being built (or the active one). Every
+  // root exists before the first creation step runs; steps then run root by root in list order, so the
+  // list order is the scene's creation order. References resolve within each root.
+  static std::vector<Node*> BuildRoots(const Json& roots, const std::string& source);
 
  private:
   static Node& Make(const Json& node, Node* parent, const std::string& source, const std::optional<LocalPose>& pose);

@@ -11,7 +11,7 @@
 #include "platform/sdk_controller.h"
 #include "progression/game_manager.h"
 #include "progression/player_gaming_grade_data.h"
-#include "progression/progression_stand_ins.h"
+#include "progression/progression_services.h"
 
 namespace {
 

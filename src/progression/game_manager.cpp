@@ -17,7 +17,7 @@
 #include "platform/publish_setting.h"
 #include "platform/sdk_controller.h"
 #include "progression/challenge_manager.h"
-#include "progression/progression_stand_ins.h"
+#include "progression/progression_services.h"
 #include "progression/shop_manager.h"
 #include "progression/task_manager.h"
 #include "progression/theme_manager.h"

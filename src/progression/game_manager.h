@@ -302,6 +302,18 @@ class GameManager {
   static void TranslateEffectSimulationWorldToCustom(engine::Node& node, engine::Node& customSimulationSpace);
   // Loads the effect at `path`, places it at `begin` and lets its particles fly to `end`; gone after 2 s.
   static void PlayFlyEffect(const std::string& path, engine::Vector3 begin, engine::Node& end);
+  // Instantiates the preloaded effect "Effect/ITO/" + name under `parent`; destroyed after `delayDestroy`
+  // seconds when positive. Null when the effect was not preloaded.
+  static engine::Node* PlayITOEffect(const std::string& name, engine::Node* parent, float delayDestroy);
+  // Loads the flash effect and emits it from the mesh of `parent`.
+  static void PlayFlash(engine::Node& parent);
+  // Gives `parent` its own canvas sorted above the rest and puts the guide finger under it.
+  static engine::Node& ShowFingerHint(engine::Node& parent);
+  // Currency particles fly to the matching icon of the currency bar; nothing happens without a bar.
+  static void FlyCoinFrom(engine::Node& begin);
+  static void FlyCoinFrom(engine::Vector3 begin);
+  static void FlyGemFrom(engine::Node& begin);
+  static void FlyFlagFrom(engine::Node& begin);
 
   // Analytics.
   static void Track(const std::string& eventName, const std::vector<std::pair<std::string, TrackValue>>& parameters,

@@ -14,7 +14,7 @@
 #include "platform/iap_product.h"
 #include "platform/sdk_controller.h"
 #include "progression/game_manager.h"
-#include "progression/progression_stand_ins.h"
+#include "progression/progression_services.h"
 #include "progression/theme_manager.h"
 
 namespace {

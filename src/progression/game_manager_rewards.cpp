@@ -12,7 +12,7 @@
 #include "platform/sdk_controller.h"
 #include "platform/track_data.h"
 #include "progression/game_manager.h"
-#include "progression/progression_stand_ins.h"
+#include "progression/progression_services.h"
 #include "progression/shop_data.h"
 #include "progression/theme_manager.h"
 

@@ -10,7 +10,7 @@
 #include "platform/halvik_application.h"
 #include "platform/sdk_controller.h"
 #include "progression/game_manager.h"
-#include "progression/progression_stand_ins.h"
+#include "progression/progression_services.h"
 
 ShopManager& ShopManager::Instance() {
   if (!instance_) {

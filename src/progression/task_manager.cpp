@@ -14,7 +14,7 @@
 #include "platform/halvik_application.h"
 #include "platform/sdk_controller.h"
 #include "progression/game_manager.h"
-#include "progression/progression_stand_ins.h"
+#include "progression/progression_services.h"
 
 std::unique_ptr<TaskNode> TaskNode::Serialize(const nlohmann::json& jd) {
   if (!jd.is_object()) return nullptr;

@@ -15,7 +15,7 @@
 #include "platform/track_data.h"
 #include "progression/game_manager.h"
 #include "progression/player_gaming_grade_data.h"
-#include "progression/progression_stand_ins.h"
+#include "progression/progression_services.h"
 
 void Theme::SetupGlobalEnvironment() {
   const ThemeTemplate& row = *template_;

@@ -428,6 +428,39 @@ TEST_F(TemplatesTest, BuildMakesSceneRootsFromData) {
   EXPECT_EQ(fade->Get<TemplateProbe>()->target.get(), loaded->Find("SceneCanvas"));
 }
 
+// Says at its creation whether a node of another root of its scene exists yet.
+class RootsWitness : public Component {
+ public:
+  std::string looksFor;
+  void OnCreate() override {
+    Trace(node().name() + " sees " + looksFor + ": " + (node().scene()->Find(looksFor) ? "yes" : "no"));
+  }
+};
+HALVIK_COMPONENT(RootsWitness, [](RootsWitness& w, const Json& j, TemplateContext&) { fields::Read(j, "looksFor", w.looksFor); });
+
+TEST_F(TemplatesTest, BuildRootsMakesEveryRootBeforeTheFirstCreationStep) {
+  failOnErrors = true;
+  static const Json roots = Json::parse(R"json([
+      {"name": "App", "components": [{"type": "RootsWitness", "looksFor": "Canvas/Splash"},
+                                     {"type": "TemplateProbe", "label": "app", "target": {"node": "Own"}}],
+       "children": [{"name": "Own"}]},
+      {"name": "Canvas", "children": [{"name": "Splash", "components": [{"type": "TemplateProbe", "label": "splash"}]}]}])json");
+  Scenes::Register("TemplatesRootsScene", [](Scene&) { Templates::BuildRoots(roots, "TemplatesRootsScene"); });
+  Scenes::Load("TemplatesRootsScene");
+  Frames(1);
+  Scene* loaded = Scenes::Get("TemplatesRootsScene");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->RootCount(), 2);
+  // The list order is the creation order, across roots; references stay within their root.
+  EXPECT_EQ(trace, (std::vector<std::string>{"App sees Canvas/Splash: yes", "App/app.create", "App/app.enable",
+                                             "Splash/splash.create", "Splash/splash.enable"}));
+  EXPECT_EQ(loaded->Find("App")->Get<TemplateProbe>()->target.get(), loaded->Find("App/Own"));
+
+  failOnErrors = false;
+  EXPECT_TRUE(Templates::BuildRoots(Json::object(), "NotAList").empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "not a list of root nodes"));
+}
+
 class DuplicateA : public Component {};
 class DuplicateB : public Component {};
 

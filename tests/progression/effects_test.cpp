@@ -1,7 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/config_cells.h"
+#include "data/config_manager.h"
+#include "data/equipment_tables.h"
+#include "engine/app.h"
+#include "engine/assets.h"
 #include "engine/fx/particle_system.h"
 #include "engine/node.h"
+#include "engine/prefs.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+#include "engine/scene.h"
+#include "engine/ui/canvas.h"
+#include "framework/halvik_utils.h"
+#include "framework/resource_collector.h"
+#include "framework/sample_sound_2d.h"
+#include "framework/token_box.h"
 #include "progression/game_manager.h"
 #include "progression/particle_system_target.h"
 #include "support/engine_fixture.h"
@@ -65,6 +86,205 @@ TEST_F(EffectsTest, OnlyWorldSystemsMoveToCustomSpace) {
   EXPECT_EQ(world.simulationSpace(), engine::SimulationSpace::Custom);
   EXPECT_EQ(world.customSimulationSpace(), &root);
   EXPECT_EQ(local.simulationSpace(), engine::SimulationSpace::Local);
+}
+
+// ---- currency fly effects, flash, finger hint ----
+
+class EffectHelpersTest : public testing_support::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    engine::Prefs::DeleteAll();
+    GameManager::ResetForTests();
+    Halvik::SampleSound2D::OnKey2Audio = [this](const std::string& key, std::string&, bool&, float&, float&) {
+      sounds.push_back(key);
+      return false;
+    };
+    canvas = &engine::Node::Create("Canvas");
+    canvas->Add<engine::ui::Canvas>();
+  }
+  void TearDown() override {
+    Halvik::SampleSound2D::OnKey2Audio = nullptr;
+    GameManager::ResetForTests();
+    engine::Prefs::DeleteAll();
+    EngineFixture::TearDown();
+  }
+  int Roots() const { return scene->RootCount(); }
+
+  engine::Node* canvas = nullptr;
+  std::vector<std::string> sounds;
+};
+
+TEST_F(EffectHelpersTest, FlyWithoutABarDoesNothing) {
+  engine::Node& rider = engine::Node::Create("rider");
+  int before = Roots();
+  GameManager::FlyGemFrom(rider);
+  GameManager::FlyCoinFrom(rider);
+  GameManager::FlyCoinFrom(engine::Vector3(1, 2, 3));
+  GameManager::FlyFlagFrom(rider);
+  Frames(3);
+  EXPECT_EQ(Roots(), before);
+  EXPECT_TRUE(sounds.empty());
+}
+
+struct FlyCase {
+  const char* name;
+  std::function<void(engine::Node& from)> fly;
+  const char* effect;
+  engine::Ref<engine::Node> (Halvik::TokenBox::*icon)();
+};
+
+class FlyCaseTest : public EffectHelpersTest, public ::testing::WithParamInterface<FlyCase> {};
+
+TEST_P(FlyCaseTest, ParticlesFlyToTheBarIconAndAreGoneAfterTwoSeconds) {
+  const FlyCase& c = GetParam();
+  Halvik::TokenBox* bar = Halvik::TokenBox::Create(*canvas);
+  engine::Node& rider = engine::Node::Create("rider");
+  rider.SetPosition(engine::Vector3(4, 1, 9));
+  c.fly(rider);
+  EXPECT_EQ(sounds, std::vector<std::string>{"1010"});
+  Frames(1);
+  engine::Node* effect = scene->Find(c.effect);
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->parent(), nullptr);
+  EXPECT_NEAR((effect->position() - engine::Vector3(4, 1, 9)).magnitude(), 0, 1e-4);
+  auto* pull = effect->Get<ParticleSystemTarget>();
+  ASSERT_NE(pull, nullptr);
+  EXPECT_EQ(pull->Target.get(), (bar->*c.icon)().get());
+  EXPECT_FLOAT_EQ(pull->SpeedSmoothness, 2);  // from the effect's data
+  engine::Ref<engine::Node> alive(effect);
+  Frames(70);
+  auto* ps = effect->Get<engine::ParticleSystem>();
+  ASSERT_NE(ps, nullptr);
+  engine::Vector3 goal = (bar->*c.icon)()->position();
+  int arrived = 0;
+  for (const engine::Particle& p : ps->particles()) {
+    if (p.age() < 1.0f) continue;
+    ++arrived;
+    // On the icon, give or take the one step of its own motion after the pull.
+    EXPECT_NEAR((ps->WorldPosition(p) - goal).magnitude(), 0, 0.1);
+  }
+  EXPECT_GT(arrived, 0);
+  Frames(40);
+  EXPECT_TRUE(alive);
+  Frames(12);
+  EXPECT_FALSE(alive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Currencies, FlyCaseTest,
+    ::testing::Values(FlyCase{"coin", [](engine::Node& from) { GameManager::FlyCoinFrom(from); }, "gold",
+                              &Halvik::TokenBox::vvcoinIcon},
+                      FlyCase{"coinPoint", [](engine::Node& from) { GameManager::FlyCoinFrom(from.position()); },
+                              "gold", &Halvik::TokenBox::vvcoinIcon},
+                      FlyCase{"gem", [](engine::Node& from) { GameManager::FlyGemFrom(from); }, "gem",
+                              &Halvik::TokenBox::vvgemIcon},
+                      FlyCase{"flag", [](engine::Node& from) { GameManager::FlyFlagFrom(from); }, "flag",
+                              &Halvik::TokenBox::vvflagIcon}),
+    [](const ::testing::TestParamInfo<FlyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EffectHelpersTest, FlashIsEmittedFromTheParentsMesh) {
+  engine::Node& weapon = engine::Node::Create("weapon");
+  auto mesh = std::make_shared<engine::Mesh>();
+  std::vector<engine::Vector3> vertices{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  mesh->SetVertices(vertices);
+  weapon.Add<engine::MeshFilter>().SetSharedMesh(mesh);
+  weapon.Add<engine::MeshRenderer>();
+  GameManager::PlayFlash(weapon);
+  EXPECT_EQ(weapon.ChildCount(), 0);  // loading
+  Frames(1);
+  ASSERT_EQ(weapon.ChildCount(), 1);
+  auto* ps = weapon.Child(0)->Get<engine::ParticleSystem>();
+  ASSERT_NE(ps, nullptr);
+  EXPECT_EQ(ps->shape.shape, engine::ParticleShape::Mesh);
+  EXPECT_EQ(ps->shape.meshNode.get(), &weapon);
+  ASSERT_EQ(ps->shape.meshPoints.size(), vertices.size());
+  EXPECT_EQ(ps->shape.meshPoints[1], vertices[1]);
+}
+
+TEST_F(EffectHelpersTest, FlashForAParentGoneWhileLoadingIsDropped) {
+  engine::Node& weapon = engine::Node::Create("weapon");
+  GameManager::PlayFlash(weapon);
+  int before = Roots();
+  engine::Destroy(weapon);
+  Frames(2);
+  EXPECT_EQ(Roots(), before - 1);
+}
+
+TEST_F(EffectHelpersTest, FingerHintGetsItsOwnSortedCanvas) {
+  engine::Node& button = engine::Node::Create("button", canvas);
+  engine::Node& finger = GameManager::ShowFingerHint(button);
+  EXPECT_EQ(finger.parent(), &button);
+  auto* own = button.Get<engine::ui::Canvas>();
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(own->overrideSorting());
+  EXPECT_EQ(own->sortingOrder(), 100);
+  EXPECT_NE(button.Get<engine::ui::GraphicRaycaster>(), nullptr);
+}
+
+// ---- preloaded effects ----
+
+class ItoEffectTest : public testing_support::EngineFixture {
+ protected:
+  // A table with one row and no models, so the splash preload starts nothing that matters here.
+  template <class T>
+  static void OneEmptyRow() {
+    std::string row = "k";
+    for (std::size_t i = 1; i < std::size(T::kColumns); ++i) row += config_cells::kCellSeparator;
+    T::SetSerializeCsv(row);
+  }
+  void SetUp() override {
+    EngineFixture::SetUp();
+    previous_ = engine::App::PackagedDir();
+    root_ = std::filesystem::path(::testing::TempDir()) / "halvik-ito-effects";
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    std::ofstream(root_ / "catalog.json") << R"([{"address": "Assets/Game/Resources_moved/Effect/ITO/hit.prefab",
+      "path": "hit.json", "kind": "template", "labels": ["ito_effect"]}])";
+    std::ofstream(root_ / "hit.json") << R"({"name": "hit"})";
+    engine::App::SetPackagedDir(root_);
+    engine::Assets::Clear();
+    ConfigManager::sInitialized = true;
+    OneEmptyRow<MotorcycleTemplate>();
+    OneEmptyRow<WeaponTemplate>();
+    Halvik::ResourceCollector::ResetForTests();
+    Halvik::ResourceCollector::CollectOnSplash();
+    for (int i = 0; i < 10 && !Halvik::ResourceCollector::IsLoadAllComplete(); ++i) Frames(1);
+  }
+  void TearDown() override {
+    Halvik::ResourceCollector::ResetForTests();
+    ConfigManager::sInitialized = false;
+    engine::App::SetPackagedDir(previous_);
+    engine::Assets::Clear();
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+    EngineFixture::TearDown();
+  }
+  std::filesystem::path previous_, root_;
+};
+
+TEST_F(ItoEffectTest, DestroyedAfterTheDelayOnlyWhenOneIsGiven) {
+  ASSERT_TRUE(Halvik::ResourceCollector::IsLoadAllComplete());
+  engine::Node& parent = engine::Node::Create("boss");
+  engine::Node* kept = GameManager::PlayITOEffect("hit", &parent, 0);
+  engine::Node* timed = GameManager::PlayITOEffect("hit", &parent, 1.5f);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(timed, nullptr);
+  EXPECT_EQ(kept->parent(), &parent);
+  EXPECT_EQ(kept->name(), "hit");
+  engine::Ref<engine::Node> keptRef(kept), timedRef(timed);
+  Frames(85);  // 1.42 s
+  EXPECT_TRUE(timedRef);
+  Frames(10);  // 1.58 s
+  EXPECT_FALSE(timedRef);
+  Frames(600);
+  EXPECT_TRUE(keptRef);
+}
+
+TEST_F(ItoEffectTest, AnEffectNeverPreloadedGivesNothing) {
+  engine::Node& parent = engine::Node::Create("boss");
+  EXPECT_EQ(GameManager::PlayITOEffect("missing", &parent, 1), nullptr);
+  EXPECT_EQ(parent.ChildCount(), 0);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "platform/platform_fixture.h"
 #include "progression/challenge_manager.h"
 #include "progression/game_manager.h"
-#include "progression/progression_stand_ins.h"
+#include "progression/progression_services.h"
 #include "progression/shop_manager.h"
 #include "progression/task_manager.h"
 #include "progression/theme_manager.h"

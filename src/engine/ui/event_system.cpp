@@ -69,9 +69,11 @@ void EventSystem::FrameBegin() {
   if (!sendPointerEvents_) return;
   bool primaryTouched = false;
   for (const Touch& touch : Input::touches()) {
+    if (!sendPointerEvents_) return;  // switched off by a handler of an earlier pointer this frame
     ProcessTouch(touch);
     primaryTouched = primaryTouched || touch.fingerId == 0;
   }
+  if (!sendPointerEvents_) return;
   if (Input::mousePresent() && !primaryTouched) ProcessHover(Input::mousePosition());
   if (Input::mouseScrollDelta().sqrMagnitude() > 0) ProcessScroll(Input::mouseScrollDelta());
 }

@@ -20,7 +20,8 @@ class EventSystem final : public EngineSystem {
 
   int pixelDragThreshold() const { return dragThreshold_; }
   void SetPixelDragThreshold(int pixels) { dragThreshold_ = pixels < 0 ? 0 : pixels; }
-  // Off: the canvases still update, but no pointer events are sent.
+  // Off: the canvases still update, but no pointer events are sent. Switching it off inside a pointer
+  // handler also drops the pointers not yet handled this frame (a scene switch blocks a second finger).
   bool sendPointerEvents() const { return sendPointerEvents_; }
   void SetSendPointerEvents(bool value) { sendPointerEvents_ = value; }
 

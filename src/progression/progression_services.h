@@ -1,7 +1,8 @@
 #pragma once
-// Stand-ins for services the progression code calls that other folders do not offer yet: the running
-// platform layer (the application root's instance), the toast, the rating dialog and the boss-challenge
-// unlock. Each is a plain hook, so the real owner can take it over without touching the callers.
+// Services the progression code (and the framework's dialogs) reach through hooks rather than through
+// the application root, so they stay testable without one: the running platform layer, the toast and the
+// rating dialog. The application root fills them at its creation (tests set fakes). Also the
+// boss-challenge unlock, which the race scene's boss-challenge panel will own.
 
 #include <functional>
 #include <string>
@@ -9,7 +10,7 @@
 class HalvikApplication;
 
 struct ProgressionServices {
-  // The running platform layer (GameApplication::Instance once it exists); null means no platform: no
+  // The running platform layer (the application root once it exists); null means no platform: no
   // advertisement is available and purchases are refused.
   static inline HalvikApplication* application = nullptr;
   // Tips.Show(text, y, fontSize, seconds).

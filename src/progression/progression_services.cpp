@@ -1,4 +1,4 @@
-#include "progression/progression_stand_ins.h"
+#include "progression/progression_services.h"
 
 #include "data/world_tables.h"
 #include "engine/prefs.h"

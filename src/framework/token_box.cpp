@@ -1,0 +1,54 @@
+#include "framework/token_box.h"
+
+#include "engine/tween/ui_tweens.h"
+#include "framework/halvik_utils.h"
+#include "progression/game_manager.h"
+
+namespace Halvik {
+namespace {
+
+constexpr const char* kLayout = "UI/Prefabs/TokenBox";
+
+}  // namespace
+
+TokenBox* TokenBox::Create(engine::Node& parent) {
+  // A bar being destroyed with its scene is not the live one.
+  if (TokenBox* live = instance.get(); live && !live->node().destroyPending()) return live;
+  engine::Node& node = HalvikUtils::Instantiate(kLayout, &parent);
+  return &node.Add<TokenBox>();
+}
+
+void TokenBox::OnCreate() {
+  instance = this;
+  GameManager::onCoinChanged.Add(this, &TokenBox::OnCoinChanged, true);
+  GameManager::onGemChanged.Add(this, &TokenBox::OnGemChanged, true);
+  GameManager::onFlagChanged.Add(this, &TokenBox::OnFlagChanged, true);
+  OnFlagChanged(GameManager::flag());
+  OnCoinChanged(GameManager::coin());
+  OnGemChanged(GameManager::gem());
+  vvflag()->SetActive(GameManager::hasNationalDayActivity());
+  vvTokenBox_CanvasGroup()->SetAlpha(0);
+  Show();
+}
+
+void TokenBox::OnDestroy() {
+  GameManager::onCoinChanged.Remove(this, &TokenBox::OnCoinChanged);
+  GameManager::onGemChanged.Remove(this, &TokenBox::OnGemChanged);
+  GameManager::onFlagChanged.Remove(this, &TokenBox::OnFlagChanged);
+  if (instance.get() == this || !instance) instance.reset();
+}
+
+void TokenBox::Show() { FadeTo(1); }
+void TokenBox::Hide() { FadeTo(0); }
+
+void TokenBox::FadeTo(float alpha) {
+  CanvasGroup& group = *vvTokenBox_CanvasGroup();
+  engine::Tween::Kill(group);
+  engine::Tween::Fade(group, alpha, 0.15f).SetEase(engine::Ease::Linear).SetUpdate(true);
+}
+
+void TokenBox::OnCoinChanged(int value) { vvcoinCount_Text()->SetText(GameManager::KM(value)); }
+void TokenBox::OnGemChanged(int value) { vvgemCount_Text()->SetText(GameManager::KM(value)); }
+void TokenBox::OnFlagChanged(int value) { vvflagCount_Text()->SetText(GameManager::KM(value)); }
+
+}  // namespace Halvik
