@@ -155,10 +155,7 @@ engine::ui::CanvasGroup* SplashNode::Group(const engine::Ref<engine::Node>& node
 
 void SplashNode::OnCreate() {
   EventController::sdkLoginResultEvent.Add(this, &SplashNode::SDKLoginResult, true);
-  for (engine::ui::Text* text : node().GetAllInChildren<engine::ui::Text>(true)) {
-    const std::string& name = text->node().name();
-    if (!name.empty() && name.front() == '@') text->SetText(GameManager::GetText(name));
-  }
+  GameManager::LocaliseTexts(node());
   if (engine::Node* button = nodes().startButton.get()) {
     if (auto* text = button->GetInChildren<engine::ui::Text>(true)) {
       startBtnText_ = engine::Ref<engine::ui::Text>(text);

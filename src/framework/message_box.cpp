@@ -13,17 +13,6 @@
 
 namespace Halvik {
 
-namespace {
-
-void LocaliseTexts(engine::Node& root) {
-  for (engine::ui::Text* text : root.GetAllInChildren<engine::ui::Text>(true)) {
-    const std::string& name = text->node().name();
-    if (name.starts_with('@')) text->SetText(GameManager::GetText(name));
-  }
-}
-
-}  // namespace
-
 void MessageBox::Create(const std::string& description, std::function<void()> onConfirm, std::function<void()> onCancel,
                         bool showCancel) {
   auto load = HalvikUtils::GetTempHandle(kLayout);
@@ -44,7 +33,7 @@ void MessageBox::Create(const std::string& description, std::function<void()> on
 }
 
 void MessageBox::OnCreate() {
-  LocaliseTexts(node());
+  GameManager::LocaliseTexts(node());
   vvconfirm_CustomButton()->onClick.Add(*this, [this] { OnConfirmClick(); });
   vvcancel_CustomButton()->onClick.Add(*this, [this] { OnCancelClick(); });
 }

@@ -14,17 +14,6 @@
 
 namespace Halvik {
 
-namespace {
-
-void LocaliseTexts(engine::Node& root) {
-  for (engine::ui::Text* text : root.GetAllInChildren<engine::ui::Text>(true)) {
-    const std::string& name = text->node().name();
-    if (name.starts_with('@')) text->SetText(GameManager::GetText(name));
-  }
-}
-
-}  // namespace
-
 void RateBox::Create(std::function<void(bool)> chooseCallback) {
   auto load = HalvikUtils::GetTempHandle(kLayout);
   load->OnCompleted([chooseCallback = std::move(chooseCallback)](engine::AssetLoad<engine::ObjectTemplate>& done) mutable {
@@ -42,7 +31,7 @@ void RateBox::Create(std::function<void(bool)> chooseCallback) {
 
 void RateBox::OnCreate() {
   PopupPanel::OnCreate();
-  LocaliseTexts(node());
+  GameManager::LocaliseTexts(node());
   vvlike_CustomButton()->onClick.Add(*this, [this] { Choose(true); });
   vvunlike_CustomButton()->onClick.Add(*this, [this] { Choose(false); });
 }

@@ -16,13 +16,6 @@ namespace Halvik {
 
 namespace {
 
-void LocaliseTexts(engine::Node& root) {
-  for (engine::ui::Text* text : root.GetAllInChildren<engine::ui::Text>(true)) {
-    const std::string& name = text->node().name();
-    if (name.starts_with('@')) text->SetText(GameManager::GetText(name));
-  }
-}
-
 int AuthenticationGem() {
   const MainTemplate* config = GameManager::config;
   return config && config->constant ? config->constant->authenticationGem : 0;
@@ -77,7 +70,7 @@ void RealNameBox::OnCreate() {
   vvclose_CustomButton()->onClick.Add(*this, [this] { Close(); });
   vvverify_CustomButton()->onClick.Add(*this, [this] { OnVerifyClick(); });
   vvquitApp_CustomButton()->onClick.Add(*this, [this] { OnQuitAppClick(); });
-  LocaliseTexts(node());
+  GameManager::LocaliseTexts(node());
 }
 
 void RealNameBox::OnDestroy() {

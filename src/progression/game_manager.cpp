@@ -12,6 +12,7 @@
 #include "engine/text/bidi.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/text.h"
 #include "platform/ab_test_manager.h"
 #include "platform/halvik_application.h"
 #include "platform/publish_setting.h"
@@ -201,6 +202,13 @@ std::string GameManager::RawText(const std::string& key) {
 }
 
 std::string GameManager::GetText(const std::string& key) { return engine::LogicalToVisual(RawText(key)); }
+
+void GameManager::LocaliseTexts(engine::Node& root) {
+  for (engine::ui::Text* text : root.GetAllInChildren<engine::ui::Text>(true)) {
+    const std::string& name = text->node().name();
+    if (name.starts_with('@')) text->SetText(GetText(name));
+  }
+}
 
 std::string GameManager::FormatText(const std::string& key, const std::string& composite,
                                     std::span<const engine::FormatArg> args) {

@@ -168,6 +168,8 @@ class GameManager {
 
   // Texts.
   static std::string GetText(const std::string& key);
+  // Every text below `root` (inactive ones too) whose node is named by a string key ("@...") gets its text.
+  static void LocaliseTexts(engine::Node& root);
   template <class... Args>
   static std::string GetText(const std::string& key, const Args&... objs) {
     const std::array<engine::FormatArg, sizeof...(Args)> list{engine::FormatArg(objs)...};

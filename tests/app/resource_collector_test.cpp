@@ -19,6 +19,7 @@
 #include "engine/assets.h"
 #include "engine/templates.h"
 #include "framework/resource_collector.h"
+#include "progression/progression_fixture.h"
 #include "support/engine_fixture.h"
 
 namespace Halvik {
@@ -53,28 +54,8 @@ constexpr std::string_view kCatalog = R"json([
     "path": "t/crown.json", "kind": "template", "labels": ["default"]}
 ])json";
 
-template <class T>
-std::string Row(const std::map<std::string, std::string>& cells) {
-  std::string out;
-  bool first = true;
-  for (const auto& column : T::kColumns) {
-    if (!first) out += config_cells::kCellSeparator;
-    first = false;
-    auto it = cells.find(std::string(column.name));
-    if (it != cells.end()) out += it->second;
-  }
-  return out;
-}
-
-template <class T>
-void SetTable(const std::vector<std::string>& rows) {
-  std::string text;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i) text += config_cells::kRowSeparator;
-    text += rows[i];
-  }
-  T::SetSerializeCsv(text);
-}
+using progression_test::Row;
+using progression_test::SetTable;
 
 std::string Motor(const std::string& key, const std::string& prefab, const std::string& animator) {
   return Row<MotorcycleTemplate>({{"key", key}, {"prefabPath", prefab}, {"animatorPath", animator}});
