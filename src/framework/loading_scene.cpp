@@ -27,29 +27,45 @@ void LoadingScene::GotoScene(const std::string& nextSceneName, const std::string
   if (Loading) return;
   Loading = true;
   NextScene = nextSceneName;
+  waitingForTarget_ = false;
   BlockPointers();
   overlayName_ = loadingSceneName;
+  static const bool listening = (engine::Scenes::loaded().Add(&LoadingScene::OnSceneLoaded), true);
+  (void)listening;
   if (!engine::Scenes::IsRegistered(loadingSceneName)) {
     SwitchWithoutOverlay("is not registered");
     return;
   }
-  static const bool listening = (engine::Scenes::loaded().Add(&LoadingScene::OnSceneLoaded), true);
-  (void)listening;
   waitingForOverlay_ = true;
   engine::Scenes::Load(loadingSceneName, engine::LoadMode::Additive);
 }
 
 // A broken overlay scene would leave Loading set for good (and the UI without pointers): switch plainly.
+// The switch still counts as running until the target has loaded, so no second one overlaps it.
 void LoadingScene::OnSceneLoaded(engine::Scene& scene) {
-  if (!Loading || !waitingForOverlay_ || scene.name() != overlayName_) return;
-  SwitchWithoutOverlay("has no loading component");
+  if (!Loading) return;
+  if (waitingForTarget_) {
+    if (scene.name() == NextScene) EndSwitch();
+    return;
+  }
+  if (waitingForOverlay_ && scene.name() == overlayName_) SwitchWithoutOverlay("has no loading component");
 }
 
 void LoadingScene::SwitchWithoutOverlay(const std::string& why) {
   waitingForOverlay_ = false;
   engine::Log::Error("LoadingScene: the overlay scene '" + overlayName_ + "' " + why + "; switching to '" +
                      NextScene + "' without it");
+  if (!engine::Scenes::IsRegistered(NextScene)) {
+    engine::Log::Error("LoadingScene: the scene '" + NextScene + "' couldn't be loaded");
+    EndSwitch();
+    return;
+  }
+  waitingForTarget_ = true;
   engine::Scenes::Load(NextScene, engine::LoadMode::Single);
+}
+
+void LoadingScene::EndSwitch() {
+  waitingForTarget_ = false;
   Loading = false;
   UnblockPointers();
 }
@@ -87,8 +103,9 @@ engine::Routine LoadingScene::LoadingRoutine() {
 
 void LoadingScene::Remove() {
   engine::DestroyImmediate(&node());
-  Loading = false;
-  UnblockPointers();
+  // A target that failed to load replaced nothing, so the overlay's own (now empty) scene is still there.
+  if (engine::Scenes::Get(overlayName_)) engine::Scenes::UnloadAsync(overlayName_);
+  EndSwitch();
 }
 
 void LoadingSceneFade::Enter(std::function<void()> callback) { FadeTo(1.0f, std::move(callback)); }

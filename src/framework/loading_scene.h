@@ -51,10 +51,13 @@ class LoadingScene : public engine::Component {
   static void SwitchWithoutOverlay(const std::string& why);
   static void BlockPointers();
   static void UnblockPointers();
+  static void EndSwitch();
 
   static inline std::string overlayName_;
   // The overlay scene was asked for and its component has not come up yet.
   static inline bool waitingForOverlay_ = false;
+  // Switching without the overlay: the target was asked for and has not loaded yet.
+  static inline bool waitingForTarget_ = false;
   static inline bool pointerEventsBefore_ = true;
 };
 

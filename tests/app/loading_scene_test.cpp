@@ -350,6 +350,8 @@ TEST_F(LoadingSceneTest, AFailedTargetStillEndsTheSwitchAndIsLogged) {
     EXPECT_LT(frames, 200);
     EXPECT_FALSE(LoadingScene::Loading);
     EXPECT_EQ(Overlay(), nullptr);
+    Frames(1);
+    EXPECT_EQ(engine::Scenes::Get("LoadingScene"), nullptr) << "the overlay's emptied scene is unloaded too";
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LoadingScene: the scene '" + std::string(target) + "'"));
     EXPECT_TRUE(engine::ui::EventSystem::current().sendPointerEvents());
   }
@@ -362,9 +364,15 @@ TEST_F(LoadingSceneTest, ABrokenOverlaySceneSwitchesWithoutItAndDoesNotHang) {
     log.Clear();
     gBuilds.clear();
     LoadingScene::GotoScene("Plain", overlay);
-    Frames(3);
+    // Still one switch until the target is in: every request meanwhile is dropped.
+    for (int frame = 0; frame < 10 && gBuilds["Plain"] == 0; ++frame) {
+      LoadingScene::GotoScene("GameScene", overlay);
+      Frames(1);
+    }
+    Frames(2);
     EXPECT_FALSE(LoadingScene::Loading);
     EXPECT_EQ(gBuilds["Plain"], 1);
+    EXPECT_EQ(gBuilds["GameScene"], 0);
     EXPECT_EQ(engine::Scenes::Active()->name(), "Plain");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "overlay scene '" + std::string(overlay) + "'"));
     EXPECT_TRUE(engine::ui::EventSystem::current().sendPointerEvents());
