@@ -121,10 +121,11 @@ void GameApplication::OnCreate() {
   // 4. Before the first table lookup, so the forced language governs every table.
   ConfigManager::onLanguageConvert = ForcedLanguageHook;
   // 5. Preloading, with its progress bar.
-  IsLoadingRes = true;
-  Halvik::ResourceCollector::CollectOnSplash();
+  // Once per process, like the routine that clears the flag again.
   if (!sProgressStarted) {
     sProgressStarted = true;
+    IsLoadingRes = true;
+    Halvik::ResourceCollector::CollectOnSplash();
     StartRoutine(PreloadProgress());
   }
   Step("preloading started");

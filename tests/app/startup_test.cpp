@@ -3,16 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/game_application.h"
+#include "app/game_scenes.h"
 #include "data/config_manager.h"
 #include "data/feature_tables.h"
 #include "engine/app.h"
 #include "engine/input/input.h"
+#include "engine/prefs.h"
 #include "engine/render/shader.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect.h"
+#include "framework/custom_button.h"
+#include "framework/halvik_utils.h"
 #include "framework/loading_scene.h"
+#include "framework/message_box.h"
 #include "framework/real_name_box.h"
 #include "framework/resource_collector.h"
 #include "framework/sample_sound_2d.h"
@@ -90,6 +98,7 @@ class StartupTest : public platform_test::PlatformFixture {
     engine::App::SetTargetFrameRate(0);
     engine::Input::SetMultiTouchEnabled(true);
     engine::Shader::EnableKeyword("_CURVED_SHADOW");
+    engine::App::SetFocus(true);  // focus changes only count when focus really changes
     gJournal = &journal;
   }
   void TearDown() override {
@@ -98,6 +107,8 @@ class StartupTest : public platform_test::PlatformFixture {
     Reset();
     engine::App::SetSystemLanguage("");
     engine::Input::SetMultiTouchEnabled(true);
+    engine::App::SetTargetFrameRate(0);
+    engine::App::SetFocus(true);
   }
   static void Reset() {
     GameApplication::ResetForTests();
@@ -138,6 +149,32 @@ TEST_F(StartupTest, StepsRunInTheirOrder) {
   EXPECT_TRUE(journal[3].curvedShadowOff);
 }
 
+TEST_F(StartupTest, TheFirstSceneHandsOverThroughTheSplashToGameScene) {
+  halvik::RegisterScenes(false);
+  engine::Scenes::Load(halvik::kFirstScene);
+  // A first run: the splash asks for consent once its notice is over.
+  Halvik::MessageBox* box = nullptr;
+  for (int frame = 0; frame < 600 && !box; ++frame) {
+    Frames(1);
+    box = engine::Scenes::FindFirst<Halvik::MessageBox>();
+  }
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(GameApplication::HasInstance());
+  EXPECT_EQ(engine::Scenes::Active()->name(), halvik::kFirstScene);
+  engine::Node* confirm = Halvik::HalvikUtils::FindNodeInAllChildren(engine::Ref<engine::Node>(&box->node()), "confirm");
+  ASSERT_NE(confirm, nullptr);
+  confirm->Get<Halvik::CustomButton>()->onClick.Invoke();
+
+  for (int frame = 0; frame < 600 && engine::Scenes::Active()->name() != "GameScene"; ++frame) Frames(1);
+  EXPECT_EQ(engine::Scenes::Active()->name(), "GameScene");
+  EXPECT_EQ(Halvik::LoadingScene::NextScene, "GameScene");
+  EXPECT_TRUE(engine::Prefs::HasKey("privacy_popup"));
+  EXPECT_FALSE(GameApplication::IsLoadingRes);
+  // The root and its services live on in the new scene.
+  EXPECT_TRUE(GameApplication::HasInstance());
+  EXPECT_EQ(GameApplication::Instance().node().name(), "__obrinapplication__");
+}
+
 TEST_F(StartupTest, InstanceIsCreatedOnceOnFirstAccess) {
   EXPECT_FALSE(GameApplication::HasInstance());
   GameApplication& first = StartWithoutSplash();
@@ -176,49 +213,90 @@ TEST_F(StartupTest, PreloadBarWaitsForEveryPreload) {
     const char* name;
     float preloadSeconds;  // when the last preload arrives; 0: before the first frame
   };
+  constexpr float kDelta = 0.02f;
   for (const Case c : {Case{"fast", 0}, Case{"slow", 5}}) {
     SCOPED_TRACE(c.name);
     Reset();
     engine::Engine::Reset();
     engine::Scenes::CreateEmpty("Test");
+    engine::Node& canvasNode = engine::Node::Create("Canvas");
+    auto& canvasRect = canvasNode.Add<engine::ui::Rect>();
+    canvasRect.SetSizeDelta({768, 1280});
+    canvasNode.Add<engine::ui::Canvas>();
+    auto& bar = engine::Node::Create("LoadResProgress", &canvasNode).Add<engine::ui::Rect>();
+    bar.SetSizeDelta({0, 12});
     // One preload that the test finishes itself.
     Halvik::ResourceCollector::MarkBeginLoad();
     StartWithoutSplash();
-    float t = 0;
-    bool released = false;
-    while (t < 10 && GameApplication::IsLoadingRes) {
-      if (!released && t >= c.preloadSeconds) {
+
+    int frame = 0, releasedAt = -1, fullAt = -1, clearedAt = -1;
+    float heldRatio = -1;
+    while (frame < 500 && clearedAt < 0) {
+      if (releasedAt < 0 && frame * kDelta >= c.preloadSeconds) {
         Halvik::ResourceCollector::MarkCompletedLoad();
-        released = true;
+        releasedAt = frame;
       }
-      Frames(1, 0.02f);
-      t += 0.02f;
-      if (!released) {
+      Frames(1, kDelta);
+      ++frame;
+      float ratio = bar.rect().width / canvasRect.rect().width;
+      EXPECT_FLOAT_EQ(bar.rect().height, 12) << "the bar keeps its height";
+      if (fullAt < 0 && ratio >= 1) fullAt = frame;
+      if (!GameApplication::IsLoadingRes) clearedAt = frame;
+      // While the last preload is out, the bar holds at its first value at or above 0.9.
+      if (releasedAt < 0 && frame * kDelta > 1.0f) {
+        if (heldRatio < 0) heldRatio = ratio;
+        EXPECT_FLOAT_EQ(ratio, heldRatio) << "frame " << frame;
+        EXPECT_GE(ratio, 0.9f);
+        EXPECT_LT(ratio, 0.9f + kDelta + 1e-4f);
         EXPECT_TRUE(GameApplication::IsLoadingRes);
       }
     }
-    EXPECT_FALSE(GameApplication::IsLoadingRes);
-    if (c.preloadSeconds == 0) {
-      // Even an instant preload takes about a second of frames.
-      EXPECT_NEAR(t, 1.0f, 0.1f);
-    } else {
-      // Held at 0.9 for the rest of the preload, then the last tenth.
-      EXPECT_NEAR(t, c.preloadSeconds + 0.1f, 0.1f);
-    }
+    ASSERT_GT(fullAt, 0);
+    EXPECT_EQ(clearedAt, fullAt + 1) << "IsLoadingRes clears on the frame after the bar is full";
+    // Even an instant preload takes about a second of frames; a slow one ends a tenth after its release.
+    float expectedEnd = c.preloadSeconds == 0 ? 1.0f : c.preloadSeconds + 0.1f;
+    EXPECT_NEAR(fullAt * kDelta, expectedEnd, 2 * kDelta);
   }
 }
 
+// The variants of a notification text ("a|||b").
+std::vector<std::string> Variants(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find("|||", start)) != std::string::npos; start = at + 3)
+    out.push_back(text.substr(start, at - start));
+  out.push_back(text.substr(start));
+  return out;
+}
+
 TEST_F(StartupTest, FocusChangesClearAndScheduleNotifications) {
-  GameApplication& root = StartWithoutSplash();
+  StartWithoutSplash();
   int clearsBefore = notifications->clearCount();
   engine::App::SetFocus(false);
   EXPECT_EQ(notifications->clearCount(), clearsBefore + 1);
-  std::size_t scheduled = notifications->pending().size();
-  EXPECT_GT(scheduled, 0u);
+  // The three localised texts, in their order: the next day's once, then three of each of the others.
+  std::vector<std::vector<std::string>> texts;
+  for (const char* key : {"notify:nextday", "notify:thirdday", "notify:fourthday"}) {
+    const MessageTemplate* row = MessageTemplate::Tem(std::string(key));
+    ASSERT_NE(row, nullptr) << key;
+    texts.push_back(Variants(GameManager::GetText(row->text)));
+  }
+  auto expectSchedule = [&] {
+    const auto& pending = notifications->pending();
+    ASSERT_EQ(pending.size(), 7u);
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      const auto& allowed = texts[i == 0 ? 0 : i < 4 ? 1 : 2];
+      EXPECT_NE(std::find(allowed.begin(), allowed.end(), pending[i].text), allowed.end())
+          << "notification " << i << ": " << pending[i].text;
+    }
+  };
+  expectSchedule();
+  // Regaining focus clears and schedules nothing; a second loss schedules the three again, once.
   engine::App::SetFocus(true);
   EXPECT_EQ(notifications->clearCount(), clearsBefore + 2);
   EXPECT_TRUE(notifications->pending().empty());
-  (void)root;
+  engine::App::SetFocus(false);
+  expectSchedule();
 }
 
 TEST_F(StartupTest, RealNameReportsSetTheFlag) {
@@ -231,13 +309,18 @@ TEST_F(StartupTest, RealNameReportsSetTheFlag) {
   root.onRealNameVerifiedInfoGetted.Invoke({true, true});
   EXPECT_TRUE(GameManager::needRealNameVerified());  // a verified report changes nothing
 
-  // A guest report leaves the flag and still reaches the dialog (PreReminder opens nothing).
-  root.onAntiAddictionNotified.Invoke({0, Limit::PreReminder, Policy::UserGuest});
-  EXPECT_TRUE(GameManager::needRealNameVerified());
+  // A pre-reminder opens nothing, whoever it is for.
   root.onAntiAddictionNotified.Invoke({0, Limit::PreReminder, Policy::Adult});
   EXPECT_FALSE(GameManager::needRealNameVerified());
   Frames(3);
   EXPECT_FALSE(Halvik::RealNameBox::instance);
+
+  // A guest report leaves the flag and still reaches the dialog, which opens as the notice.
+  GameManager::SetNeedRealNameVerified(true);
+  root.onAntiAddictionNotified.Invoke({0, Limit::TimeUsed, Policy::UserGuest});
+  EXPECT_TRUE(GameManager::needRealNameVerified());
+  Frames(3);
+  EXPECT_TRUE(Halvik::RealNameBox::instance);
 }
 
 }  // namespace
