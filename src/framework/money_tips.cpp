@@ -56,10 +56,9 @@ void MoneyTips::Setup(int count, engine::Node* followed, engine::Camera* canvasC
     if (lastMoneyTips == self) lastMoneyTips.reset();
     engine::Destroy(self->node());
   });
-  OnLateUpdate();
 }
 
-void MoneyTips::OnLateUpdate() {
+void MoneyTips::OnUpdate() {
   engine::Node* followed = target.get();
   engine::Camera* camera = mainCamera.get();
   if (!followed || !camera) return;

@@ -34,7 +34,8 @@ class MoneyTips : public engine::Component {
   // Starts the tip: sound, text, slide and fades; it destroys itself 1.15 s later.
   void Setup(int count, engine::Node* followed, engine::Camera* canvasCam);
 
-  void OnLateUpdate() override;
+  // Keeps the tip over the target on the screen; when the target is gone it stays where it was.
+  void OnUpdate() override;
   void OnDestroy() override;
 
   engine::Ref<engine::Node> target;

@@ -1,6 +1,8 @@
 // The toast, the floating money tip and the currency bar, driven frame by frame with fixed deltas.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,20 @@ TEST_F(TipsTest, ANewToastAfterTheLastOneEndedLoadsAgain) {
   EXPECT_EQ(Tips::sLastTips->vvText_Text()->text(), "b");
 }
 
+TEST_F(TipsTest, AMessageWhileTheLiveToastIsBeingDestroyedLoadsAFreshToast) {
+  Tips::Show("a", 500, 32, 5);
+  Frames(1);
+  engine::Ref<Tips> dying = Tips::sLastTips;
+  ASSERT_TRUE(dying);
+  engine::Destroy(dying->node());
+  Tips::Show("b", 500, 32, 5);
+  Frames(1);
+  EXPECT_FALSE(dying);
+  ASSERT_TRUE(Tips::sLastTips);  // the dying toast's destruction leaves the fresh one live
+  EXPECT_EQ(Live<Tips>().size(), 1u);
+  EXPECT_EQ(Tips::sLastTips->vvText_Text()->text(), "b");
+}
+
 // ---- money tip ----
 
 struct MoneyCase {
@@ -234,6 +250,77 @@ TEST_F(TipsTest, MoneyTipFollowsItsTargetOnTheScreenAndStaysWhenItIsGone) {
   EXPECT_NEAR(tip->node().position().x, followedX, 1e-3);
 }
 
+TEST_F(TipsTest, AnOlderTipsDestructionKeepsTheNewerOneLive) {
+  Node& rider = Node::Create("rider");
+  // Both requests come before the layout arrives, so each loads one; the later set-up is the live tip.
+  MoneyTips::Show(1, &rider, false);
+  MoneyTips::Show(2, &rider, false);
+  Frames(1);
+  std::vector<MoneyTips*> tips = Live<MoneyTips>();
+  ASSERT_EQ(tips.size(), 2u);
+  MoneyTips* live = MoneyTips::lastMoneyTips.get();
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->vvcount_Text()->text(), "+2");
+  MoneyTips* older = tips[0] == live ? tips[1] : tips[0];
+  engine::Destroy(older->node());
+  Frames(1);
+  EXPECT_EQ(MoneyTips::lastMoneyTips.get(), live);
+  MoneyTips::Show(3, &rider, false);  // dropped: a tip still shows
+  Frames(1);
+  ASSERT_EQ(Live<MoneyTips>().size(), 1u);
+  EXPECT_EQ(live->vvcount_Text()->text(), "+2");
+}
+
+TEST_F(TipsTest, MoneyTipIsInPlaceInTheFrameItsLayoutArrives) {
+  Node& eye = Node::Create("Main Camera");
+  eye.SetTag("MainCamera");
+  auto& camera = eye.Add<engine::Camera>();
+  Node& rider = Node::Create("rider");
+  rider.SetPosition(Vector3(2, 1, 10));  // off the screen's centre, where the layout alone would put the tip
+  MoneyTips::Show(5, &rider, false);
+  Frames(1);  // the frame the tip is first drawn in
+  MoneyTips* tip = MoneyTips::lastMoneyTips.get();
+  ASSERT_NE(tip, nullptr);
+  Vector3 screen = camera.WorldToScreenPoint(rider.position());
+  EXPECT_GT(screen.x, 400);
+  EXPECT_NEAR(tip->node().position().x, screen.x, 0.5f);
+  EXPECT_NEAR(tip->node().position().y, screen.y, 0.5f);
+}
+
+TEST_F(TipsTest, MoneyTipFollowsThroughTheCanvasCamera) {
+  Node& eye = Node::Create("Main Camera");
+  eye.SetTag("MainCamera");
+  eye.Add<engine::Camera>();
+  // The canvas camera sits at (100, 0, 0) looking along +x, with the main camera's field of view.
+  Node& uiEye = Node::Create("UI Camera");
+  uiEye.SetPosition(Vector3(100, 0, 0));
+  uiEye.SetEulerAngles(Vector3(0, 90, 0));
+  auto& uiCamera = uiEye.Add<engine::Camera>();
+  canvas->SetRenderMode(ui::RenderMode::ScreenSpaceCamera);
+  canvas->SetWorldCamera(engine::Ref<engine::Component>(&uiCamera));
+  canvas->Place();  // in front of its camera, as the canvas pass keeps it
+
+  Node& rider = Node::Create("rider");
+  rider.SetPosition(Vector3(0, 0, 10));  // the screen's centre: 5 ahead of the canvas camera
+  MoneyTips::Show(5, &rider, false);
+  Frames(1);
+  MoneyTips* tip = MoneyTips::lastMoneyTips.get();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->canvasCamera.get(), &uiCamera);
+  Vector3 at = tip->node().position();
+  EXPECT_NEAR(at.x, 105, 1e-3);
+  EXPECT_NEAR(at.y, 0, 1e-3);
+  EXPECT_NEAR(at.z, 0, 1e-3);
+
+  // (2, 1) off the axis at depth 10 is (1, 0.5) off it at depth 5; the canvas camera's right is -z.
+  rider.SetPosition(Vector3(2, 1, 10));
+  Frames(1);
+  at = tip->node().position();
+  EXPECT_NEAR(at.x, 105, 1e-3);
+  EXPECT_NEAR(at.y, 0.5f, 1e-3);
+  EXPECT_NEAR(at.z, -1, 1e-3);
+}
+
 // ---- currency bar ----
 
 TEST_F(TipsTest, BarShowsTheBalancesAndFollowsTheWallet) {
@@ -278,6 +365,23 @@ TEST_F(TipsTest, OneBarPerSceneAndItsDestructionLeavesTheWallet) {
   EXPECT_EQ(TextOf(next->vvcoinCount()), "42");
 }
 
+TEST_F(TipsTest, ABarCreatedRightAfterTheOldOneIsDestroyedTakesOverTheWallet) {
+  SDKControllerBase::SetInt("coin", 100);
+  engine::Ref<TokenBox> old(TokenBox::Create(canvas->node()));
+  engine::Destroy(old->node());
+  TokenBox* next = TokenBox::Create(canvas->node());
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(next, old.get());
+  Frames(1);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(TokenBox::instance.get(), next);
+  EXPECT_EQ(GameManager::onCoinChanged.size(), 1u);
+  EXPECT_EQ(GameManager::onGemChanged.size(), 1u);
+  EXPECT_EQ(GameManager::onFlagChanged.size(), 1u);
+  GameManager::AddCoin(7, "test");
+  EXPECT_EQ(TextOf(next->vvcoinCount()), "107");
+}
+
 TEST_F(TipsTest, BarFadesInAtCreationAndOutOnHideWhilePaused) {
   engine::Time::SetScale(0);
   TokenBox* bar = TokenBox::Create(canvas->node());
@@ -296,6 +400,45 @@ TEST_F(TipsTest, BarFadesInAtCreationAndOutOnHideWhilePaused) {
   Frames(Seconds(0.2f));
   EXPECT_FLOAT_EQ(group.alpha(), 0);
 }
+
+// ---- slide-in overshoot ----
+
+struct SlideCase {
+  const char* name;
+  std::function<void()> show;
+  std::function<float()> position;  // along the slide, read while the item lives
+  float to;
+};
+void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
+
+class SlideCaseTest : public TipsTest, public ::testing::WithParamInterface<SlideCase> {};
+
+TEST_P(SlideCaseTest, SlideOvershootsItsEndAndSettlesThere) {
+  const SlideCase& c = GetParam();
+  engine::Time::SetScale(0);
+  c.show();
+  Frames(1);
+  float from = c.position();
+  float furthest = from;
+  for (int i = 0; i < Seconds(0.4f); ++i) {
+    Frames(1);
+    float at = c.position();
+    if ((c.to - from) * (at - furthest) > 0) furthest = at;
+  }
+  // Past the end by more than 1 % of the slide at some frame (below 0 for the toast, above 180 for the tip).
+  EXPECT_GT((furthest - c.to) / (c.to - from), 0.01f) << "from " << from << ", furthest " << furthest;
+  EXPECT_NEAR(c.position(), c.to, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eases, SlideCaseTest,
+    ::testing::Values(SlideCase{"toastLocalX", [] { Tips::Show("hello", 500, 32, 4); },
+                                [] { return Tips::sLastTips->node().localPosition().x; }, 0},
+                      SlideCase{"moneyTipRootX",
+                                [] { MoneyTips::Show(10, nullptr, false); },
+                                [] { return MoneyTips::lastMoneyTips->vvroot_Rect()->anchoredPosition().x; },
+                                180}),
+    [](const ::testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Halvik

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,19 +61,93 @@ TEST_F(EffectsTest, OldParticlesSitOnTheTargetYoungOnesDrift) {
   EXPECT_NEAR(ps.particles()[0].position.y, 4, 1e-4);
 }
 
-TEST_F(EffectsTest, LocalSpaceTargetIsConvertedAndScaled) {
+// One pull step from (2, 0, 0) toward a target at (10, 0, 0): the particle lands at 2 + 8 t.
+struct PullCase {
+  const char* name;
+  float age;
+  float speed;
+  float smoothness;
+  float t;  // the fraction of the remaining distance covered in the step
+};
+void PrintTo(const PullCase& c, std::ostream* os) { *os << c.name; }
+
+class PullCaseTest : public EffectsTest, public ::testing::WithParamInterface<PullCase> {};
+
+TEST_P(PullCaseTest, ParticleCoversSpeedTimesAgeToTheSmoothnessOfItsDistance) {
+  const PullCase& c = GetParam();
   engine::Node& fx = engine::Node::Create("fx");
-  fx.SetPosition(engine::Vector3(1, 0, 0));
   auto& ps = fx.Add<engine::ParticleSystem>();
-  ps.SetSimulationSpace(engine::SimulationSpace::Local);
+  ps.SetSimulationSpace(engine::SimulationSpace::World);
+  auto& pull = fx.Add<ParticleSystemTarget>();
+  pull.Speed = c.speed;
+  pull.SpeedSmoothness = c.smoothness;
+  engine::Node& target = engine::Node::Create("target");
+  target.SetPosition(engine::Vector3(10, 0, 0));
+  pull.Target = &target;
+  ps.Play();
+  engine::Particle particle;
+  particle.startLifetime = 3;
+  particle.remainingLifetime = 3 - c.age;
+  particle.position = engine::Vector3(2, 0, 0);
+  ps.SetParticles({particle});
+  pull.OnUpdate();
+  ASSERT_EQ(ps.particles().size(), 1u);
+  EXPECT_NEAR(ps.particles()[0].position.x, 2 + 8 * c.t, 1e-4);
+  EXPECT_NEAR(ps.particles()[0].position.y, 0, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formula, PullCaseTest,
+                         ::testing::Values(PullCase{"ageSquared", 0.5f, 1, 2, 0.25f},
+                                           PullCase{"halfSpeed", 0.5f, 0.5f, 1, 0.25f},
+                                           PullCase{"halfSpeedAgeSquared", 0.5f, 0.5f, 2, 0.125f},
+                                           PullCase{"clampedAtOne", 0.5f, 4, 1, 1}),
+                         [](const ::testing::TestParamInfo<PullCase>& info) { return std::string(info.param.name); });
+
+// The effect sits at local (1, 0, 0) below a parent at the origin turned about z and scaled; the target
+// is at world (4, 2, 0).
+struct TargetFrameCase {
+  const char* name;
+  engine::SimulationSpace space;
+  float parentScale;
+  float parentTurnZ;  // degrees
+  engine::Vector3 expected;
+};
+void PrintTo(const TargetFrameCase& c, std::ostream* os) { *os << c.name; }
+
+class TargetFrameTest : public EffectsTest, public ::testing::WithParamInterface<TargetFrameCase> {};
+
+TEST_P(TargetFrameTest, TargetIsInTheSimulationFrameTimesTheLossyScale) {
+  const TargetFrameCase& c = GetParam();
+  engine::Node& parent = engine::Node::Create("boss");
+  parent.SetLocalScale(engine::Vector3(c.parentScale, c.parentScale, c.parentScale));
+  parent.SetLocalEulerAngles(engine::Vector3(0, 0, c.parentTurnZ));
+  engine::Node& fx = engine::Node::Create("fx", &parent);
+  fx.SetLocalPosition(engine::Vector3(1, 0, 0));
+  auto& ps = fx.Add<engine::ParticleSystem>();
+  ps.SetSimulationSpace(c.space, c.space == engine::SimulationSpace::Custom ? &parent : nullptr);
   auto& pull = fx.Add<ParticleSystemTarget>();
   engine::Node& target = engine::Node::Create("target");
-  target.SetPosition(engine::Vector3(5, 2, 0));
+  target.SetPosition(engine::Vector3(4, 2, 0));
   pull.Target = &target;
-  engine::Vector3 local = pull.ConvertToTargetPosition();
-  EXPECT_NEAR(local.x, 4, 1e-4);
-  EXPECT_NEAR(local.y, 2, 1e-4);
+  engine::Vector3 got = pull.ConvertToTargetPosition();
+  EXPECT_NEAR(got.x, c.expected.x, 1e-4);
+  EXPECT_NEAR(got.y, c.expected.y, 1e-4);
+  EXPECT_NEAR(got.z, c.expected.z, 1e-4);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Spaces, TargetFrameTest,
+    ::testing::Values(
+        // Effect at world (1, 0, 0): the target is at local (3, 2, 0).
+        TargetFrameCase{"localUnscaled", engine::SimulationSpace::Local, 1, 0, {3, 2, 0}},
+        // Effect at world (2, 0, 0): local (1, 1, 0), times 2.
+        TargetFrameCase{"localScaledByTwo", engine::SimulationSpace::Local, 2, 0, {2, 2, 0}},
+        // Effect at world (0, 2, 0), turned a quarter: local (0, -2, 0), times 2.
+        TargetFrameCase{"localTurnedAndScaledByTwo", engine::SimulationSpace::Local, 2, 90, {0, -4, 0}},
+        // World and custom space keep the world position, still times the scale.
+        TargetFrameCase{"worldScaledByTwo", engine::SimulationSpace::World, 2, 90, {8, 4, 0}},
+        TargetFrameCase{"customScaledByTwo", engine::SimulationSpace::Custom, 2, 0, {8, 4, 0}}),
+    [](const ::testing::TestParamInfo<TargetFrameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EffectsTest, OnlyWorldSystemsMoveToCustomSpace) {
   engine::Node& root = engine::Node::Create("boss");
@@ -82,10 +157,20 @@ TEST_F(EffectsTest, OnlyWorldSystemsMoveToCustomSpace) {
   world.SetSimulationSpace(engine::SimulationSpace::World);
   auto& local = b.Add<engine::ParticleSystem>();
   local.SetSimulationSpace(engine::SimulationSpace::Local);
+  auto& own = root.Add<engine::ParticleSystem>();
+  own.SetSimulationSpace(engine::SimulationSpace::World);
+  engine::Node& c = engine::Node::Create("c", &b);
+  engine::Node& elsewhere = engine::Node::Create("elsewhere");
+  auto& custom = c.Add<engine::ParticleSystem>();
+  custom.SetSimulationSpace(engine::SimulationSpace::Custom, &elsewhere);
   GameManager::TranslateEffectSimulationWorldToCustom(root, root);
   EXPECT_EQ(world.simulationSpace(), engine::SimulationSpace::Custom);
   EXPECT_EQ(world.customSimulationSpace(), &root);
   EXPECT_EQ(local.simulationSpace(), engine::SimulationSpace::Local);
+  EXPECT_EQ(own.simulationSpace(), engine::SimulationSpace::Custom);
+  EXPECT_EQ(own.customSimulationSpace(), &root);
+  EXPECT_EQ(custom.simulationSpace(), engine::SimulationSpace::Custom);
+  EXPECT_EQ(custom.customSimulationSpace(), &elsewhere);
 }
 
 // ---- currency fly effects, flash, finger hint ----
