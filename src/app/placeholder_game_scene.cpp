@@ -47,6 +47,7 @@ void PlaceholderGameScene::OnCreate() {
     marker.SetLocalScale(engine::Vector3::one * 1.2f);
     marker.Add<engine::MeshFilter>().SetSharedMesh(engine::Mesh::Primitive(engine::PrimitiveType::Sphere));
     marker.Add<engine::MeshRenderer>().SetSharedMaterial(std::make_shared<engine::Material>("Standard"));
+    marker_ = &marker;
   }
   engine::Node& canvas = BuildRootCanvas("GameScene");
   Halvik::TokenBox::Create(canvas);
@@ -56,7 +57,7 @@ void PlaceholderGameScene::OnCreate() {
 void PlaceholderGameScene::OnUpdate() {
   if (!withView_) return;
   engine::Camera* camera = engine::Camera::main();
-  engine::Node* marker = engine::Scenes::FindNode("PointerMarker");
+  engine::Node* marker = marker_.get();
   if (!camera || !marker) return;
   // The camera rides along the road, so the world's curve shows.
   engine::Node& rig = camera->node();

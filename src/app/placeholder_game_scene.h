@@ -2,6 +2,7 @@
 // "GameScene" until the race and home scene exists: a scene controller on the scene base that shows the
 // scene's name, the currency bar and, with a window, the demo road with a marker that follows the pointer.
 
+#include "engine/node.h"
 #include "framework/scene_base.h"
 
 class PlaceholderGameScene final : public Halvik::SceneBase {
@@ -15,4 +16,5 @@ class PlaceholderGameScene final : public Halvik::SceneBase {
  private:
   // Read by the creation step, which runs inside Build's Add.
   static inline bool withView_ = false;
+  engine::Ref<engine::Node> marker_;
 };

@@ -3,15 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "data/config_cells.h"
+#include "data/config_manager.h"
+#include "data/feature_tables.h"
 #include "engine/app.h"
 
 namespace {
@@ -31,23 +35,6 @@ void CollectKeys(const nlohmann::json& node, std::set<std::string>& keys) {
   if (auto children = node.find("children"); children != node.end()) CollectKeys(*children, keys);
 }
 
-std::set<std::string> TableKeys(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::set<std::string> keys;
-  std::string_view rest = text;
-  const std::string_view rowSeparator = config_cells::kRowSeparator;
-  const std::string_view cellSeparator = config_cells::kCellSeparator;
-  while (!rest.empty()) {
-    std::size_t end = rest.find(rowSeparator);
-    std::string_view row = rest.substr(0, end);
-    keys.emplace(row.substr(0, row.find(cellSeparator)));
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + rowSeparator.size());
-  }
-  return keys;
-}
-
 TEST(LayoutTexts, EveryStringKeyNodeHasATextInEveryLanguage) {
   const fs::path assets = engine::App::PackagedDir();
   std::vector<fs::path> layouts;
@@ -56,26 +43,35 @@ TEST(LayoutTexts, EveryStringKeyNodeHasATextInEveryLanguage) {
       if (entry.is_regular_file() && entry.path().extension() == ".json") layouts.push_back(entry.path());
   ASSERT_FALSE(layouts.empty());
 
-  std::vector<fs::path> tables;
+  // Every language the string table ships in, as the table loader names it ("chinesetraditional").
+  std::vector<std::string> languages;
   for (const auto& entry : fs::directory_iterator(assets / "resources")) {
-    std::string name = entry.path().filename().string();
-    if (name.starts_with("StringTemplate") && entry.path().extension() == ".txt") tables.push_back(entry.path());
+    std::string name = entry.path().stem().string();
+    if (!name.starts_with("StringTemplate") || entry.path().extension() != ".txt") continue;
+    std::string language = name == "StringTemplate" ? "english" : name.substr(std::string("StringTemplate_").size());
+    std::transform(language.begin(), language.end(), language.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    languages.push_back(language);
   }
-  ASSERT_GT(tables.size(), 1u);
+  ASSERT_GT(languages.size(), 1u);
 
+  std::map<fs::path, std::set<std::string>> keysOf;
   for (const fs::path& layout : layouts) {
     std::ifstream in(layout);
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false, true);
     if (doc.is_discarded()) continue;  // not a layout (the loaders report broken ones)
-    std::set<std::string> keys;
-    CollectKeys(doc, keys);
-    for (const fs::path& table : tables) {
-      std::set<std::string> present = TableKeys(table);
-      for (const std::string& key : keys)
-        EXPECT_TRUE(present.contains(key)) << fs::relative(layout, assets) << " names " << key << ", missing from "
-                                           << table.filename();
-    }
+    CollectKeys(doc, keysOf[layout]);
   }
+  for (const std::string& language : languages) {
+    ConfigManager::onLanguageConvert = [language](const std::string&) { return language; };
+    ConfigManager::Reset();
+    for (const auto& [layout, keys] : keysOf)
+      for (const std::string& key : keys)
+        EXPECT_NE(StringTemplate::Tem(key), nullptr)
+            << fs::relative(layout, assets) << " names " << key << ", missing in " << language;
+  }
+  ConfigManager::onLanguageConvert = nullptr;
+  ConfigManager::Reset();
 }
 
 }  // namespace
