@@ -20,17 +20,45 @@ struct ZipCloser {
 };
 using ZipArchive = std::unique_ptr<zip_t, ZipCloser>;
 
+struct ZipFileCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+// A part larger than this is refused: a sheet of a million cells is a few tens of MiB, and its parsed
+// document takes several times the part's size.
+constexpr zip_uint64_t kMaxEntryBytes = zip_uint64_t{128} << 20;
+// More distinct texts than this are refused; each one is kept for the whole read.
+constexpr std::size_t kMaxSharedStrings = std::size_t{1} << 20;
+
+ExcelError EntryTooLarge(const std::string& name) {
+  return ExcelError("the workbook's " + name + " is larger than the reader's limit of " +
+                    std::to_string(kMaxEntryBytes >> 20) + " MiB");
+}
+
+// The entry's bytes; none when the workbook has no such entry. The sizes the zip declares are only a hint:
+// the data is read in pieces and refused once it passes the limit, so a forged size can neither make the
+// reader allocate for it nor pass for a missing part.
 std::optional<std::string> ReadEntry(zip_t* archive, const std::string& name) {
+  zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
+  if (index < 0) return std::nullopt;
   zip_stat_t stat;
   zip_stat_init(&stat);
-  if (zip_stat(archive, name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return std::nullopt;
-  zip_file_t* file = zip_fopen(archive, name.c_str(), 0);
-  if (!file) return std::nullopt;
-  std::string content(static_cast<std::size_t>(stat.size), '\0');
-  zip_int64_t read = zip_fread(file, content.data(), stat.size);
-  zip_fclose(file);
-  if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) return std::nullopt;
-  return content;
+  if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+      stat.size > kMaxEntryBytes)
+    throw EntryTooLarge(name);
+  std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
+  if (!file) throw ExcelError("the workbook's " + name + " cannot be read: " + zip_strerror(archive));
+  constexpr std::size_t kPiece = 64 << 10;
+  std::string content;
+  for (;;) {
+    std::size_t used = content.size();
+    content.resize(used + kPiece);
+    zip_int64_t read = zip_fread(file.get(), content.data() + used, kPiece);
+    if (read < 0) throw ExcelError("the workbook's " + name + " cannot be read: " + zip_file_strerror(file.get()));
+    content.resize(used + static_cast<std::size_t>(read));
+    if (read == 0) return content;
+    if (content.size() > kMaxEntryBytes) throw EntryTooLarge(name);
+  }
 }
 
 pugi::xml_document ParseEntry(zip_t* archive, const std::string& name, bool required) {
@@ -40,7 +68,8 @@ pugi::xml_document ParseEntry(zip_t* archive, const std::string& name, bool requ
     if (required) throw ExcelError("the workbook has no " + name);
     return document;
   }
-  if (!document.load_buffer(content->data(), content->size()))
+  // A text run of white space only (a cell holding " ") is character data like any other.
+  if (!document.load_buffer(content->data(), content->size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
     throw ExcelError("the workbook's " + name + " is no XML");
   return document;
 }
@@ -74,6 +103,9 @@ std::vector<std::string> SharedStrings(zip_t* archive) {
   pugi::xml_document document = ParseEntry(archive, "xl/sharedStrings.xml", false);
   for (pugi::xml_node item : document.document_element().children()) {
     if (LocalName(item) != "si") continue;
+    if (strings.size() == kMaxSharedStrings)
+      throw ExcelError("the workbook has more than the reader's limit of " + std::to_string(kMaxSharedStrings) +
+                       " shared strings");
     std::string text;
     CollectText(item, text);
     strings.push_back(std::move(text));
@@ -145,7 +177,7 @@ ExcelSheet ReadSheet(zip_t* archive, const std::string& name, const std::string&
                      const std::vector<std::string>& shared) {
   pugi::xml_document document = ParseEntry(archive, entry, true);
   pugi::xml_node data = Child(document.document_element(), "sheetData");
-  std::map<int, std::map<int, std::string>> cells;
+  ExcelSheet sheet;
   int rowCount = 0;
   int columnCount = 0;
   int nextRow = 0;
@@ -189,17 +221,13 @@ ExcelSheet ReadSheet(zip_t* archive, const std::string& name, const std::string&
         }
       }
       if (!text) continue;
-      cells[rowIndex][column] = std::move(*text);
+      sheet.rows.Entry(static_cast<std::size_t>(rowIndex)).Entry(static_cast<std::size_t>(column)) = std::move(*text);
       columnCount = std::max(columnCount, column + 1);
     }
   }
-  ExcelSheet sheet;
   sheet.name = name;
   sheet.rowNum = rowCount;
   sheet.columnNum = columnCount;
-  sheet.rows.assign(static_cast<std::size_t>(rowCount), ExcelRow(static_cast<std::size_t>(columnCount)));
-  for (auto& [rowIndex, columns] : cells)
-    for (auto& [column, text] : columns) sheet.rows[rowIndex][column] = std::move(text);
   return sheet;
 }
 
@@ -249,7 +277,7 @@ ExcelWorkbook ExcelTool::ReadExcel(const std::filesystem::path& excelName, bool 
   return workbook;
 }
 
-void ExcelTool::GetExcelTable(const std::filesystem::path& excelName, int tableIndex, std::vector<ExcelRow>& rows,
+void ExcelTool::GetExcelTable(const std::filesystem::path& excelName, int tableIndex, ExcelRows& rows,
                               int& columnNum, int& rowNum, bool useStreamingAssetsPath) {
   ExcelWorkbook workbook = ReadExcel(excelName, useStreamingAssetsPath);
   if (tableIndex < 0 || static_cast<std::size_t>(tableIndex) >= workbook.sheets.size())

@@ -2,7 +2,9 @@
 // Authoring: reads xlsx workbooks into sheets of text cells and converts cells to numbers, flags,
 // enumerations and ";"-separated lists. Converters that cannot take a cell throw ExcelCellError.
 
+#include <cstddef>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,11 +16,35 @@
 // A cell's text as the spreadsheet shows it: numbers in their shortest form ("12", "0.1"), flags as
 // "True"/"False"; none where the sheet has no value.
 using ExcelCell = std::optional<std::string>;
-using ExcelRow = std::vector<ExcelCell>;
+
+// Entries by 0-based index; an index without one reads as the empty entry. Only the entries that were set
+// are stored, so one stray far cell in a sheet costs one entry rather than a grid reaching out to it.
+template <class T>
+class ExcelSparse {
+ public:
+  const T& operator[](std::size_t index) const {
+    static const T empty{};
+    auto found = entries_.find(index);
+    return found == entries_.end() ? empty : found->second;
+  }
+  // One past the last index that has an entry.
+  std::size_t size() const { return entries_.empty() ? 0 : entries_.rbegin()->first + 1; }
+  // The entry at the index, added empty when there is none.
+  T& Entry(std::size_t index) { return entries_[index]; }
+  // The stored entries as (index, entry) pairs in index order.
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+
+ private:
+  std::map<std::size_t, T> entries_;
+};
+
+using ExcelRow = ExcelSparse<ExcelCell>;  // a row's cells by column
+using ExcelRows = ExcelSparse<ExcelRow>;  // a sheet's rows by row
 
 struct ExcelSheet {
   std::string name;
-  std::vector<ExcelRow> rows;  // rowNum rows of columnNum cells each
+  ExcelRows rows;  // rowNum rows of up to columnNum cells; only cells with a value are stored
   int columnNum = 0;
   int rowNum = 0;
 };
@@ -40,10 +66,11 @@ class ExcelTool {
   static inline std::vector<std::string> tempStringArray;
 
   // Reads the whole workbook; with the flag, the file is <packaged data>/ExcelData/<excelName>.
-  // A file that is missing or is no readable xlsx throws ExcelError.
+  // A file that is missing or is no readable xlsx throws ExcelError, as does a workbook past the reader's
+  // limits (a part of more than 128 MiB, more than 2^20 shared strings), whatever its size fields claim.
   static ExcelWorkbook ReadExcel(const std::filesystem::path& excelName, bool useStreamingAssetsPath);
   // The rows and the column and row counts of one sheet; a sheet index the workbook lacks throws ExcelError.
-  static void GetExcelTable(const std::filesystem::path& excelName, int tableIndex, std::vector<ExcelRow>& rows,
+  static void GetExcelTable(const std::filesystem::path& excelName, int tableIndex, ExcelRows& rows,
                             int& columnNum, int& rowNum, bool useStreamingAssetsPath);
 
   static std::string String(const ExcelCell& cell);

@@ -12,15 +12,14 @@ namespace {
 
 constexpr int kFirstGradeRow = 2;
 
-DesignGradeTable Convert(const std::vector<ExcelRow>& rows, int rowNum) {
+DesignGradeTable Convert(const ExcelRows& rows, int rowNum) {
   DesignGradeTable table;
   for (int r = kFirstGradeRow; r < rowNum; ++r) {
     const ExcelRow& row = rows[static_cast<std::size_t>(r)];
     int column = 0;
     auto cell = [&](int index) -> const ExcelCell& {
-      static const ExcelCell none;
       column = index;
-      return static_cast<std::size_t>(index) < row.size() ? row[static_cast<std::size_t>(index)] : none;
+      return row[static_cast<std::size_t>(index)];
     };
     try {
       int key = ExcelTool::Integer(cell(0));
@@ -47,7 +46,7 @@ DesignGradeTable Convert(const std::vector<ExcelRow>& rows, int rowNum) {
 }  // namespace
 
 DesignGradeTable ExcelToBinaryEditor_GradeData::ExcelToDesignGradeData(const std::filesystem::path& workbook) {
-  std::vector<ExcelRow> rows;
+  ExcelRows rows;
   int columnNum = 0;
   int rowNum = 0;
   ExcelTool::GetExcelTable(workbook, 0, rows, columnNum, rowNum, false);

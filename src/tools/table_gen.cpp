@@ -276,17 +276,19 @@ std::vector<std::string> GradeWorkbookDifferences(const ordered_json& source, co
   }
   if (book.sheets.empty()) return {workbook.string() + " has no sheet"};
   const ExcelSheet& sheet = book.sheets.front();
-  std::size_t rows = std::max(expected.rows.size(), static_cast<std::size_t>(sheet.rowNum));
-  for (std::size_t r = 0; r < rows; ++r) {
-    std::size_t columns = std::max(r < expected.rows.size() ? expected.rows[r].size() : 0,
-                                   static_cast<std::size_t>(sheet.columnNum));
-    for (std::size_t c = 0; c < columns; ++c) {
-      std::string want = r < expected.rows.size() && c < expected.rows[r].size() ? ValueText(expected.rows[r][c]) : "";
-      std::string have = r < sheet.rows.size() && c < sheet.rows[r].size() ? ExcelTool::String(sheet.rows[r][c]) : "";
-      if (want != have)
-        differences.push_back("row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + ": \"" + have +
-                              "\", the source gives \"" + want + "\"");
-    }
+  // Only the cells the source gives or the sheet holds can differ; walking those alone keeps a sheet
+  // with a stray far cell from costing its whole grid.
+  std::set<std::pair<std::size_t, std::size_t>> cells;
+  for (std::size_t r = 0; r < expected.rows.size(); ++r)
+    for (std::size_t c = 0; c < expected.rows[r].size(); ++c) cells.emplace(r, c);
+  for (const auto& [r, row] : sheet.rows)
+    for (const auto& [c, cell] : row) cells.emplace(r, c);
+  for (const auto& [r, c] : cells) {
+    std::string want = r < expected.rows.size() && c < expected.rows[r].size() ? ValueText(expected.rows[r][c]) : "";
+    std::string have = ExcelTool::String(sheet.rows[r][c]);
+    if (want != have)
+      differences.push_back("row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + ": \"" + have +
+                            "\", the source gives \"" + want + "\"");
   }
   return differences;
 }

@@ -284,7 +284,7 @@ TEST_F(Workbooks, SheetsRowsAndCellsReadBackAsText) {
     EXPECT_EQ(sheet.rows[3][3], "2.5e-07");
     EXPECT_EQ(workbook.sheets[1].rows[0][0], "x");
 
-    std::vector<ExcelRow> rows;
+    ExcelRows rows;
     int columns = 0;
     int count = 0;
     ExcelTool::GetExcelTable(file, 1, rows, columns, count, false);
@@ -297,7 +297,7 @@ TEST_F(Workbooks, SheetsRowsAndCellsReadBackAsText) {
 TEST_F(Workbooks, TheDataFolderFlagAndUnreadableFiles) {
   std::filesystem::create_directories(root_ / "ExcelData");
   WriteXlsx(root_ / "ExcelData" / "GradeData.xlsx", {{"", {{std::string("a")}}}});
-  EXPECT_EQ(ExcelTool::ReadExcel("GradeData.xlsx", true).sheets.at(0).rows.at(0).at(0), "a");
+  EXPECT_EQ(ExcelTool::ReadExcel("GradeData.xlsx", true).sheets.at(0).rows[0][0], "a");
   EXPECT_THROW(ExcelTool::ReadExcel(root_ / "missing.xlsx", false), ExcelError);
   std::ofstream(root_ / "text.xlsx") << "not a zip";
   EXPECT_THROW(ExcelTool::ReadExcel(root_ / "text.xlsx", false), ExcelError);
