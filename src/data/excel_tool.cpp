@@ -48,15 +48,13 @@ std::optional<std::string> ReadEntry(zip_t* archive, const std::string& name) {
     throw EntryTooLarge(name);
   std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
   if (!file) throw ExcelError("the workbook's " + name + " cannot be read: " + zip_strerror(archive));
-  constexpr std::size_t kPiece = 64 << 10;
   std::string content;
+  char piece[16 << 10];
   for (;;) {
-    std::size_t used = content.size();
-    content.resize(used + kPiece);
-    zip_int64_t read = zip_fread(file.get(), content.data() + used, kPiece);
+    zip_int64_t read = zip_fread(file.get(), piece, sizeof piece);
     if (read < 0) throw ExcelError("the workbook's " + name + " cannot be read: " + zip_file_strerror(file.get()));
-    content.resize(used + static_cast<std::size_t>(read));
     if (read == 0) return content;
+    content.append(piece, static_cast<std::size_t>(read));
     if (content.size() > kMaxEntryBytes) throw EntryTooLarge(name);
   }
 }
