@@ -1,8 +1,8 @@
 // Arbitrary bytes as an xlsx workbook, then every stored cell through the cell converters. Input that
 // starts like a zip is read as the workbook file itself; any other input is split on NUL bytes into the
-// workbook, its relations, the shared strings and the sheets, which are zipped (stored) first, so that the XML is
-// reached without the fuzzer having to forge checksums. A malformed workbook may only raise ExcelError,
-// a cell the converters cannot take only ExcelCellError.
+// workbook, its relations, the shared strings and the sheets, which are zipped (stored) first, so that the
+// XML is reached without the fuzzer having to forge checksums. A malformed workbook may only raise
+// ExcelError, a cell the converters cannot take only ExcelCellError.
 #include <unistd.h>
 #include <zip.h>
 
@@ -90,7 +90,8 @@ void Convert(const ExcelCell& cell) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   if (input.starts_with("PK")) {
-    std::ofstream(WorkbookFile(), std::ios::binary | std::ios::trunc).write(input.data(), static_cast<std::streamsize>(size));
+    std::ofstream(WorkbookFile(), std::ios::binary | std::ios::trunc)
+        .write(input.data(), static_cast<std::streamsize>(size));
   } else if (!WriteZippedParts(input)) {
     return 0;
   }

@@ -116,9 +116,9 @@ TEST_F(ExcelReader, WhiteSpaceRunsAreText) {
 }
 
 TEST_F(ExcelReader, FarCellsAreKeptWithoutTheGridUpToThem) {
-  ExcelWorkbook book = ExcelTool::ReadExcel(
-      Write(Workbook(R"(<row r="7"><c r="XFD7"><v>1</v></c></row><row r="1048576"><c r="A1048576"><v>2</v></c></row>)")),
-      false);
+  ExcelWorkbook book = ExcelTool::ReadExcel(Write(Workbook(R"(<row r="7"><c r="XFD7"><v>1</v></c></row>)"
+                                                           R"(<row r="1048576"><c r="A1048576"><v>2</v></c></row>)")),
+                                            false);
   ASSERT_EQ(book.sheets.size(), 1u);
   const ExcelSheet& sheet = book.sheets[0];
   EXPECT_EQ(sheet.rowNum, 1048576);
