@@ -18,6 +18,8 @@ namespace {
 
 // "Unlimited" rays stop here: far beyond any track, near enough for float arithmetic.
 constexpr float kFarthest = 100000.0f;
+// Rays up to this long (in the mesh's own units) search a triangle mesh by their box.
+constexpr float kShortRay = 4.0f;
 
 template <class F>
 void ForColliders(const btCollisionObject* object, const QueryFilter& filter, F&& visit) {
@@ -221,7 +223,18 @@ bool RayShape(const ColliderSlot& slot, const btTransform& t, const btVector3& o
       ray.from = o / scale;
       btVector3 to = (o + d * maxT) / scale;
       ray.delta = to - ray.from;
-      slot.data.mesh->bvh->performRaycast(&ray, ray.from, to);
+      // A short ray's box holds about the triangles the ray passes, and the tree's box walk compares
+      // quantized bounds where the ray walk tests each node's slabs in floats: for wheels and ground
+      // probes the box walk is the cheaper one. Both walk the tree in the same order, so the nearest
+      // hit (the first one found on a tie) is the same.
+      if (ray.delta.length2() <= kShortRay * kShortRay) {
+        btVector3 min = ray.from, max = ray.from;
+        min.setMin(to);
+        max.setMax(to);
+        slot.data.mesh->bvh->processAllTriangles(&ray, min, max);
+      } else {
+        slot.data.mesh->bvh->performRaycast(&ray, ray.from, to);
+      }
       if (!ray.hit) return false;
       distance = ray.fraction * maxT;
       btVector3 local = (ray.normal / scale).safeNormalize();
