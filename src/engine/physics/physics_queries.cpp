@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/node.h"
@@ -395,9 +396,23 @@ bool ConvexShapeOverlaps(const ColliderSlot& slot, const btTransform& t, const b
   return ConvexOverlap(shape, shapeTransform, *static_cast<const btConvexShape*>(slot.shape.get()), t);
 }
 
-// Collects first, then visits, so a visitor may run more queries or change the world.
-struct Found {
-  Collider* collider;
+// Collects first, then visits, so a visitor may run more queries or change the world. The first few
+// stay in place: most overlaps find a handful.
+class FoundList {
+ public:
+  void Add(Collider* collider) {
+    if (count_ < kInPlace) first_[count_] = collider;
+    else more_.push_back(collider);
+    ++count_;
+  }
+  std::size_t size() const { return count_; }
+  Collider& operator[](std::size_t i) const { return *(i < kInPlace ? first_[i] : more_[i - kInPlace]); }
+
+ private:
+  static constexpr std::size_t kInPlace = 16;
+  std::array<Collider*, kInPlace> first_;
+  std::vector<Collider*> more_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace
@@ -494,16 +509,16 @@ bool CastShape(PhysicsWorld& world, const btConvexShape& shape, const btTransfor
 
 void OverlapSphereCore(PhysicsWorld& world, const btVector3& center, float radius, const QueryFilter& filter,
                        OverlapVisitor visit, void* context) {
-  std::vector<Found> found;
+  FoundList found;
   btVector3 extent(radius, radius, radius);
   ForBoxCandidates(world, center - extent, center + extent, [&](const btCollisionObject* object) {
     ForColliders(object, filter, [&](Collider& collider, const ColliderSlot& slot, const btTransform& t,
                                      const btCollisionObject&) {
-      if (SphereOverlaps(slot, t, center, radius)) found.push_back(Found{&collider});
+      if (SphereOverlaps(slot, t, center, radius)) found.Add(&collider);
     });
   });
-  for (const Found& f : found)
-    if (!visit(*f.collider, context)) return;
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (!visit(found[i], context)) return;
 }
 
 void OverlapBoxCore(PhysicsWorld& world, const btVector3& center, const btVector3& halfExtents,
@@ -515,15 +530,15 @@ void OverlapBoxCore(PhysicsWorld& world, const btVector3& center, const btVector
   btTransform transform(rotation, center);
   btVector3 min, max;
   box.getAabb(transform, min, max);
-  std::vector<Found> found;
+  FoundList found;
   ForBoxCandidates(world, min, max, [&](const btCollisionObject* object) {
     ForColliders(object, filter, [&](Collider& collider, const ColliderSlot& slot, const btTransform& t,
                                      const btCollisionObject&) {
-      if (ConvexShapeOverlaps(slot, t, box, transform)) found.push_back(Found{&collider});
+      if (ConvexShapeOverlaps(slot, t, box, transform)) found.Add(&collider);
     });
   });
-  for (const Found& f : found)
-    if (!visit(*f.collider, context)) return;
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (!visit(found[i], context)) return;
 }
 
 }  // namespace engine::detail

@@ -207,7 +207,8 @@ void PhysicsWorld::ApplyForces(float dt) {
 void PhysicsWorld::StepWheels(float dt) {
   if (wheels_.empty()) return;
   // Each wheel carries an equal share of its body's weight.
-  std::vector<std::pair<RigidBody*, int>> counts;
+  std::vector<std::pair<RigidBody*, int>>& counts = wheelCounts_;
+  counts.clear();
   for (WheelCollider* wheel : wheels_) {
     RigidBody* body = wheel->isActiveAndEnabled() ? NearestBody(wheel->node()) : nullptr;
     wheel->body_ = body;

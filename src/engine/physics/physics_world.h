@@ -249,6 +249,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<RigidBody*> bodies_;
   std::vector<RigidBody*> writeOrder_;
   std::vector<WheelCollider*> wheels_;
+  std::vector<std::pair<RigidBody*, int>> wheelCounts_;  // wheels per body, kept between steps
   std::vector<CharacterJoint*> joints_;
   std::unordered_map<const Node*, RigidBody*> bodiesByNode_;
   std::uint64_t bodiesVersion_ = 1;
