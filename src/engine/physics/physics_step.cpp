@@ -155,6 +155,23 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
   }
 }
 
+// What the world's pass over every object does, for the only objects that can be awake: bodies and the
+// triggers riding on them (statics sleep), in the world's order so the broadphase sees the same updates.
+void PhysicsWorld::UpdateMovingAabbs() {
+  std::vector<btCollisionObject*>& moving = movingObjects_;
+  moving.clear();
+  for (RigidBody* body : bodies_) {
+    BodySlot& slot = *body->slot_;
+    moving.push_back(slot.rb.get());
+    for (Collider* collider : slot.triggers) moving.push_back(collider->slot_->object.get());
+  }
+  std::sort(moving.begin(), moving.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+  for (btCollisionObject* object : moving)
+    if (object->isActive()) world_->updateSingleAabb(object);
+}
+
 void PhysicsWorld::PlaceRidingTriggers() {
   for (RigidBody* body : bodies_) {
     for (Collider* collider : body->slot_->triggers) {
@@ -284,7 +301,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
   }
   WriteBack();
   PlaceRidingTriggers();
-  world_->updateAabbs();
+  UpdateMovingAabbs();
   ProcessContacts();
 }
 

@@ -232,6 +232,7 @@ class PhysicsWorld final : public EngineSystem {
   void StepWheels(float dt);
   void WriteBack();
   void PlaceRidingTriggers();
+  void UpdateMovingAabbs();
   void ProcessContacts();
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -250,6 +251,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<RigidBody*> writeOrder_;
   std::vector<WheelCollider*> wheels_;
   std::vector<std::pair<RigidBody*, int>> wheelCounts_;  // wheels per body, kept between steps
+  std::vector<btCollisionObject*> movingObjects_;
   std::vector<CharacterJoint*> joints_;
   std::unordered_map<const Node*, RigidBody*> bodiesByNode_;
   std::uint64_t bodiesVersion_ = 1;
