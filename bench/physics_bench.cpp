@@ -1,14 +1,27 @@
-// A race-like physics world: 10 two-wheelers on their wheel colliders, 300 static boxes, a 600 m mesh
-// road of 30 segments, and per step 20 ray casts and 10 sphere overlaps, as the racers' steering and
-// attack scans make them. The same world is also built on Bullet alone with its own raycast vehicle
-// (two wheels each, same masses, torques and queries) as the reference for one step's cost.
+// A race-like physics world: two-wheelers on their wheel colliders, 300 static boxes, a 600 m mesh
+// road of 30 segments, and per racer and step two ray casts and one sphere overlap, as the racers'
+// steering and attack scans make them. The same world is also built on Bullet alone with its own raycast
+// vehicle (two wheels each, same masses, torques and queries) as the reference for one step's cost.
+// Every step benchmark takes the number of racers (1, 5, 10, 20).
 //
 //   BM_Step_Ours, BM_Step_Reference  one physics step (ours: a whole engine frame holding one step)
 //   BM_StepRatio                     both worlds stepped alternately; counter "ratio" = ours / reference
+//   BM_StepCounted_*                 a fixed 500 steps, for instruction counts
 //   BM_Raycast_*                     one ray: down 2 m under a racer, or sideways without a limit
 //
+// The reference is matched to ours so that the ratio compares like with like:
+//   world     the same bodies, shapes, layers (as collision groups) and masses; Bullet's discrete world
+//             and dynamic tree broadphase on both sides;
+//   settings  static bounds are not recomputed every step (ours updates moved ones only), and the
+//             broadphase trees are rebuilt 25 steps after the statics went in, when ours rebuilds them
+//             (after static changes, at most twice a second);
+//   queries   rays are closest-hit ray tests through the broadphase on both sides; the sphere overlap is
+//             a broadphase box query followed by an exact sphere test against each candidate's boxes, as
+//             ours does (a contact test would generate full contact manifolds instead).
+//
 // For instruction counts: valgrind --tool=callgrind --toggle-collect='*StepOursOnce*' (or
-// '*StepReferenceOnce*') ./physics_bench --benchmark_filter=BM_Step_Ours (or _Reference).
+// '*StepReferenceOnce*') ./physics_bench --benchmark_filter='BM_StepCounted_Ours/vehicles:10$' (or
+// _Reference), then divide the collected instructions by the 500 calls.
 #include <benchmark/benchmark.h>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -33,7 +46,9 @@
 namespace engine {
 namespace {
 
-constexpr int kVehicles = 10;
+constexpr int kLanes = 10;
+constexpr int kBenchVehicles = 10;  // for the single-ray benchmarks
+constexpr int kCountedSteps = 500;
 constexpr int kSegments = 30;
 constexpr float kSegmentLength = 20.0f;
 constexpr float kRoadWidth = 12.0f;
@@ -48,8 +63,10 @@ const int kBoundaryMask = (1 << Layers::Road) | (1 << Layers::Boundary) | (1 << 
 const int kWheelContactMask = (1 << Layers::Road) | (1 << Layers::AccelerationRibbon);
 const int kMotorMask = 1 << Layers::Motor;
 
-float LaneX(int i) { return -4.05f + 0.9f * static_cast<float>(i); }
-float RpmCap(int i) { return 400.0f + 20.0f * static_cast<float>(i); }
+// Ten lanes across the road; racers past the tenth start a row further back.
+float LaneX(int i) { return -4.05f + 0.9f * static_cast<float>(i % kLanes); }
+float StartZ(int i) { return kStartZ - 3.0f * static_cast<float>(i / kLanes); }
+float RpmCap(int i) { return 400.0f + 20.0f * static_cast<float>(i % kLanes); }
 
 // One road segment: a 2 m grid of triangles, 12 m wide, 20 m long, in the segment's space.
 std::shared_ptr<const TriangleMesh> SegmentMesh() {
@@ -90,11 +107,11 @@ class Rider : public Component {
   RigidBody* body = nullptr;
   WheelCollider* rear = nullptr;
   float cap = 500.0f;
-  float lane = 0.0f;
+  Vector3 start;
   void OnFixedUpdate() override {
     body->SetDrag(0.1f);
     rear->SetMotorTorque(rear->rpm() > cap ? 0.0f : kTorque);
-    if (node().position().z > kRestartZ) node().SetPosition(Vector3(lane, 0.06f, kStartZ));
+    if (node().position().z > kRestartZ) node().SetPosition(start);
   }
 };
 
@@ -118,7 +135,7 @@ class Scanner : public Component {
 struct OurWorld {
   std::vector<Node*> riders;
 
-  OurWorld() {
+  explicit OurWorld(int vehicles) {
     Log::SetPrintEnabled(false);
     Engine::Reset();
     Scenes::CreateEmpty("Bench");
@@ -135,10 +152,10 @@ struct OurWorld {
       box.SetPosition(spot.center);
       box.Add<BoxCollider>().SetSize(spot.size);
     }
-    for (int i = 0; i < kVehicles; ++i) {
+    for (int i = 0; i < vehicles; ++i) {
       Node& root = Node::Create("racer");
       root.SetLayer(Layers::Motor);
-      root.SetPosition(Vector3(LaneX(i), 0.06f, kStartZ));
+      root.SetPosition(Vector3(LaneX(i), 0.06f, StartZ(i)));
       auto& body = root.Add<RigidBody>();
       body.SetMass(kMass);
       body.SetCenterOfMass(Vector3::zero);
@@ -162,7 +179,7 @@ struct OurWorld {
       rider.body = &body;
       rider.rear = wheels[0];
       rider.cap = RpmCap(i);
-      rider.lane = LaneX(i);
+      rider.start = Vector3(LaneX(i), 0.06f, StartZ(i));
       riders.push_back(&root);
     }
     Node::Create("scanner").Add<Scanner>().riders = riders;
@@ -174,6 +191,25 @@ struct OurWorld {
 [[gnu::noinline]] void StepOursOnce() { Engine::Tick(kStep); }
 
 // --- Reference: Bullet alone -------------------------------------------------------------------------
+
+// Sphere against boxes, directly or as children of a compound: the exact test of ours for boxes.
+bool SphereTouchesBoxes(const btCollisionShape& shape, const btTransform& transform, const btVector3& center,
+                        float radius) {
+  if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+      if (SphereTouchesBoxes(*compound.getChildShape(i), transform * compound.getChildTransform(i), center, radius))
+        return true;
+    return false;
+  }
+  if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+  const btVector3 local = transform.invXform(center);
+  btVector3 closest = local;
+  closest.setMax(-half);
+  closest.setMin(half);
+  return (local - closest).length2() <= radius * radius;
+}
 
 struct ReferenceWorld {
   btDefaultCollisionConfiguration configuration;
@@ -193,8 +229,6 @@ struct ReferenceWorld {
   std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
   btRaycastVehicle::btVehicleTuning tuning;
   std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
-  btSphereShape probeShape{3.0f};
-  btCollisionObject probe;
   int found = 0;
 
   // Static bodies (the vehicle's ray caster only reports rigid bodies), filtered by layer bits: they meet
@@ -206,8 +240,9 @@ struct ReferenceWorld {
     statics.push_back(std::move(object));
   }
 
-  ReferenceWorld() {
+  explicit ReferenceWorld(int count) {
     world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);
     auto mesh = SegmentMesh();
     for (const Vector3& v : mesh->vertices) vertices.insert(vertices.end(), {v.x, v.y, v.z});
     indices = mesh->triangles;
@@ -233,13 +268,13 @@ struct ReferenceWorld {
     tuning.m_suspensionDamping = 2.5f;
     tuning.m_maxSuspensionTravelCm = 20.0f;
     tuning.m_frictionSlip = 1.2f;
-    for (int i = 0; i < kVehicles; ++i) {
+    for (int i = 0; i < count; ++i) {
       auto compound = std::make_unique<btCompoundShape>(false);
       compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.75f, 0)), &chassisBox);
       btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, compound.get(), btVector3(0, 0, 0));
       compound->calculateLocalInertia(kMass, info.m_localInertia);
       auto body = std::make_unique<btRigidBody>(info);
-      body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(LaneX(i), 0.06f, kStartZ)));
+      body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(LaneX(i), 0.06f, StartZ(i))));
       body->setAngularFactor(btVector3(0, 0, 0));
       body->setDamping(0.1f, 0.05f);
       body->setActivationState(DISABLE_DEACTIVATION);
@@ -254,8 +289,11 @@ struct ReferenceWorld {
       bodies.push_back(std::move(body));
       vehicles.push_back(std::move(vehicle));
     }
-    probe.setCollisionShape(&probeShape);
-    for (int i = 0; i < 100; ++i) Step();  // settle and get going
+    // Settle and get going; the broadphase trees are rebuilt on the 25th step, as ours does after its
+    // statics went in.
+    for (int i = 0; i < 25; ++i) Step();
+    broadphase.optimize();
+    for (int i = 25; i < 100; ++i) Step();
   }
 
   ~ReferenceWorld() {
@@ -264,23 +302,41 @@ struct ReferenceWorld {
     for (auto& object : statics) world.removeRigidBody(object.get());
   }
 
-  struct Probe final : btCollisionWorld::ContactResultCallback {
+  // Up to 8 objects in the query group whose boxes the sphere touches.
+  struct SphereProbe final : btBroadphaseAabbCallback {
+    btVector3 center;
+    float radius = 0;
+    int group = 0;
     int count = 0;
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
-                             int, int) override {
-      if (count < 8) ++count;
-      return 0;
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (!(proxy->m_collisionFilterGroup & group) || !(proxy->m_collisionFilterMask & btBroadphaseProxy::DefaultFilter))
+        return true;
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (SphereTouchesBoxes(*object->getCollisionShape(), object->getWorldTransform(), center, radius) && count < 8)
+        ++count;
+      return true;
     }
   };
 
+  int OverlapSphere(const btVector3& center, float radius, int group) {
+    SphereProbe probe;
+    probe.center = center;
+    probe.radius = radius;
+    probe.group = group;
+    btVector3 extent(radius, radius, radius);
+    broadphase.aabbTest(center - extent, center + extent, probe);
+    return probe.count;
+  }
+
   void Step() {
-    for (int i = 0; i < kVehicles; ++i) {
-      btRaycastVehicle& vehicle = *vehicles[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < vehicles.size(); ++i) {
+      btRaycastVehicle& vehicle = *vehicles[i];
+      int n = static_cast<int>(i);
       float rpm = vehicle.getCurrentSpeedKmHour() / 3.6f / kWheelRadius * 60.0f / (2.0f * SIMD_PI);
-      vehicle.applyEngineForce(rpm > RpmCap(i) ? 0.0f : kTorque / kWheelRadius, 0);
-      btRigidBody& body = *bodies[static_cast<std::size_t>(i)];
+      vehicle.applyEngineForce(rpm > RpmCap(n) ? 0.0f : kTorque / kWheelRadius, 0);
+      btRigidBody& body = *bodies[i];
       if (body.getWorldTransform().getOrigin().z() > kRestartZ)
-        body.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(LaneX(i), 0.06f, kStartZ)));
+        body.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(LaneX(n), 0.06f, StartZ(n))));
     }
     for (auto& body : bodies) {
       btVector3 p = body->getWorldTransform().getOrigin();
@@ -294,11 +350,7 @@ struct ReferenceWorld {
       down.m_collisionFilterMask = kWheelContactMask;
       world.rayTest(from, to, down);
       found += sideways.hasHit() + down.hasHit();
-      probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), p + btVector3(0, 0.75f, 0)));
-      Probe overlap;
-      overlap.m_collisionFilterMask = kMotorMask;
-      world.contactTest(&probe, overlap);
-      found += overlap.count;
+      found += OverlapSphere(p + btVector3(0, 0.75f, 0), 3.0f, kMotorMask);
     }
     world.stepSimulation(kStep, 0, kStep);
   }
@@ -306,23 +358,23 @@ struct ReferenceWorld {
 
 [[gnu::noinline]] void StepReferenceOnce(ReferenceWorld& world) { world.Step(); }
 
+int Vehicles(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
 void BM_Step_Ours(benchmark::State& state) {
-  OurWorld world;
+  OurWorld world(Vehicles(state));
   for (auto _ : state) StepOursOnce();
   state.counters["z"] = world.riders.front()->position().z;
 }
-BENCHMARK(BM_Step_Ours)->Unit(benchmark::kMicrosecond);
 
 void BM_Step_Reference(benchmark::State& state) {
-  ReferenceWorld world;
+  ReferenceWorld world(Vehicles(state));
   for (auto _ : state) StepReferenceOnce(world);
   state.counters["z"] = world.bodies.front()->getWorldTransform().getOrigin().z();
 }
-BENCHMARK(BM_Step_Reference)->Unit(benchmark::kMicrosecond);
 
 void BM_StepRatio(benchmark::State& state) {
-  OurWorld ours;
-  ReferenceWorld reference;
+  OurWorld ours(Vehicles(state));
+  ReferenceWorld reference(Vehicles(state));
   using Clock = std::chrono::steady_clock;
   Clock::duration oursTime{}, referenceTime{};
   std::int64_t steps = 0;
@@ -342,10 +394,19 @@ void BM_StepRatio(benchmark::State& state) {
   state.counters["reference_us"] = referenceUs;
   state.counters["ratio"] = oursUs / referenceUs;
 }
-BENCHMARK(BM_StepRatio)->Unit(benchmark::kMicrosecond);
+
+void VehicleCounts(benchmark::internal::Benchmark* bench) {
+  bench->ArgName("vehicles")->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Step_Ours)->Apply(VehicleCounts);
+BENCHMARK(BM_Step_Reference)->Apply(VehicleCounts);
+BENCHMARK(BM_StepRatio)->Apply(VehicleCounts);
+BENCHMARK(BM_Step_Ours)->Name("BM_StepCounted_Ours")->Apply(VehicleCounts)->Iterations(kCountedSteps);
+BENCHMARK(BM_Step_Reference)->Name("BM_StepCounted_Reference")->Apply(VehicleCounts)->Iterations(kCountedSteps);
 
 void BM_Raycast_Down_Ours(benchmark::State& state) {
-  OurWorld world;
+  OurWorld world(kBenchVehicles);
   RaycastHit hit;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -356,7 +417,7 @@ void BM_Raycast_Down_Ours(benchmark::State& state) {
 BENCHMARK(BM_Raycast_Down_Ours);
 
 void BM_Raycast_Sideways_Ours(benchmark::State& state) {
-  OurWorld world;
+  OurWorld world(kBenchVehicles);
   RaycastHit hit;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -367,7 +428,7 @@ void BM_Raycast_Sideways_Ours(benchmark::State& state) {
 BENCHMARK(BM_Raycast_Sideways_Ours);
 
 void BM_Raycast_Down_Reference(benchmark::State& state) {
-  ReferenceWorld world;
+  ReferenceWorld world(kBenchVehicles);
   std::size_t i = 0;
   for (auto _ : state) {
     btVector3 p = world.bodies[i++ % world.bodies.size()]->getWorldTransform().getOrigin();
@@ -381,7 +442,7 @@ void BM_Raycast_Down_Reference(benchmark::State& state) {
 BENCHMARK(BM_Raycast_Down_Reference);
 
 void BM_Raycast_Sideways_Reference(benchmark::State& state) {
-  ReferenceWorld world;
+  ReferenceWorld world(kBenchVehicles);
   std::size_t i = 0;
   for (auto _ : state) {
     btVector3 p = world.bodies[i++ % world.bodies.size()]->getWorldTransform().getOrigin();

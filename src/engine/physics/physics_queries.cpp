@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/node.h"
@@ -18,6 +19,8 @@ namespace {
 
 // "Unlimited" rays stop here: far beyond any track, near enough for float arithmetic.
 constexpr float kFarthest = 100000.0f;
+// Rays up to this long (in the mesh's own units) search a triangle mesh by their box.
+constexpr float kShortRay = 4.0f;
 
 template <class F>
 void ForColliders(const btCollisionObject* object, const QueryFilter& filter, F&& visit) {
@@ -221,7 +224,18 @@ bool RayShape(const ColliderSlot& slot, const btTransform& t, const btVector3& o
       ray.from = o / scale;
       btVector3 to = (o + d * maxT) / scale;
       ray.delta = to - ray.from;
-      slot.data.mesh->bvh->performRaycast(&ray, ray.from, to);
+      // A short ray's box holds about the triangles the ray passes, and the tree's box walk compares
+      // quantized bounds where the ray walk tests each node's slabs in floats: for wheels and ground
+      // probes the box walk is the cheaper one. Both walk the tree in the same order, so the nearest
+      // hit (the first one found on a tie) is the same.
+      if (ray.delta.length2() <= kShortRay * kShortRay) {
+        btVector3 min = ray.from, max = ray.from;
+        min.setMin(to);
+        max.setMax(to);
+        slot.data.mesh->bvh->processAllTriangles(&ray, min, max);
+      } else {
+        slot.data.mesh->bvh->performRaycast(&ray, ray.from, to);
+      }
       if (!ray.hit) return false;
       distance = ray.fraction * maxT;
       btVector3 local = (ray.normal / scale).safeNormalize();
@@ -382,9 +396,23 @@ bool ConvexShapeOverlaps(const ColliderSlot& slot, const btTransform& t, const b
   return ConvexOverlap(shape, shapeTransform, *static_cast<const btConvexShape*>(slot.shape.get()), t);
 }
 
-// Collects first, then visits, so a visitor may run more queries or change the world.
-struct Found {
-  Collider* collider;
+// Collects first, then visits, so a visitor may run more queries or change the world. The first few
+// stay in place: most overlaps find a handful.
+class FoundList {
+ public:
+  void Add(Collider* collider) {
+    if (count_ < kInPlace) first_[count_] = collider;
+    else more_.push_back(collider);
+    ++count_;
+  }
+  std::size_t size() const { return count_; }
+  Collider& operator[](std::size_t i) const { return *(i < kInPlace ? first_[i] : more_[i - kInPlace]); }
+
+ private:
+  static constexpr std::size_t kInPlace = 16;
+  std::array<Collider*, kInPlace> first_;
+  std::vector<Collider*> more_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace
@@ -481,16 +509,16 @@ bool CastShape(PhysicsWorld& world, const btConvexShape& shape, const btTransfor
 
 void OverlapSphereCore(PhysicsWorld& world, const btVector3& center, float radius, const QueryFilter& filter,
                        OverlapVisitor visit, void* context) {
-  std::vector<Found> found;
+  FoundList found;
   btVector3 extent(radius, radius, radius);
   ForBoxCandidates(world, center - extent, center + extent, [&](const btCollisionObject* object) {
     ForColliders(object, filter, [&](Collider& collider, const ColliderSlot& slot, const btTransform& t,
                                      const btCollisionObject&) {
-      if (SphereOverlaps(slot, t, center, radius)) found.push_back(Found{&collider});
+      if (SphereOverlaps(slot, t, center, radius)) found.Add(&collider);
     });
   });
-  for (const Found& f : found)
-    if (!visit(*f.collider, context)) return;
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (!visit(found[i], context)) return;
 }
 
 void OverlapBoxCore(PhysicsWorld& world, const btVector3& center, const btVector3& halfExtents,
@@ -502,15 +530,15 @@ void OverlapBoxCore(PhysicsWorld& world, const btVector3& center, const btVector
   btTransform transform(rotation, center);
   btVector3 min, max;
   box.getAabb(transform, min, max);
-  std::vector<Found> found;
+  FoundList found;
   ForBoxCandidates(world, min, max, [&](const btCollisionObject* object) {
     ForColliders(object, filter, [&](Collider& collider, const ColliderSlot& slot, const btTransform& t,
                                      const btCollisionObject&) {
-      if (ConvexShapeOverlaps(slot, t, box, transform)) found.push_back(Found{&collider});
+      if (ConvexShapeOverlaps(slot, t, box, transform)) found.Add(&collider);
     });
   });
-  for (const Found& f : found)
-    if (!visit(*f.collider, context)) return;
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (!visit(found[i], context)) return;
 }
 
 }  // namespace engine::detail

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/node.h"
 #include "engine/physics/bullet_convert.h"
@@ -11,6 +12,35 @@
 #include "engine/time.h"
 
 namespace engine::detail {
+namespace {
+
+Pose LocalPose(const Node& node) {
+  Pose pose;
+  pose.position = node.localPosition();
+  pose.rotation = node.localRotation();
+  pose.scale = node.localScale();
+  return pose;
+}
+
+// The nodes whose own poses and parents decide the collider's pose: its node and the chain above it,
+// up to `stop` (the body's node for a compound child, else the scene).
+void Stamp(ColliderSlot& slot, const Node& node, const Node* stop) {
+  slot.stamps.clear();
+  for (const Node* n = &node; n && n != stop; n = n->parent()) slot.stamps.push_back({n, n->parent(), LocalPose(*n)});
+  slot.stamped = true;
+}
+
+// Walks up from the collider's node, so a node is only read once its child's parent is known to be it.
+bool StampsHold(const ColliderSlot& slot) {
+  for (const NodeStamp& stamp : slot.stamps) {
+    if (stamp.node->parent() != stamp.parent) return false;
+    Pose local = LocalPose(*stamp.node);
+    if (std::memcmp(&local, &stamp.local, sizeof(Pose)) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void PhysicsWorld::FlushPending() {
   pending_ = false;
@@ -53,57 +83,12 @@ void PhysicsWorld::SyncColliders() {
     Collider* collider = colliders_[i];
     ColliderSlot& slot = *collider->slot_;
     const Node& node = collider->node();
-    // Hierarchy: re-parented, or a body appeared or went above it.
+    if (slot.stamped && slot.bodiesVersion == bodiesVersion_ && node.layer() == slot.layer && StampsHold(slot))
+      continue;
+    SyncCollider(*collider);
+    // Attached again (its stamps cleared) or synced: either way it now matches its nodes.
     const Node* stop = (slot.body && !slot.object) ? &slot.body->node() : nullptr;
-    bool sameChain = true;
-    Pose pose = PoseUnder(node, stop, &slot.chain, &sameChain);
-    if (!sameChain || slot.bodiesVersion != bodiesVersion_) {
-      slot.bodiesVersion = bodiesVersion_;
-      if (!sameChain || NearestBody(node) != slot.body) {
-        Detach(*collider);
-        Attach(*collider);
-        continue;
-      }
-    }
-    if (node.layer() != slot.layer) {
-      slot.layer = node.layer();
-      if (slot.object) {
-        slot.info.layerBits = 1u << (slot.layer & 31);
-        Readd(*slot.object);
-      } else if (slot.body) {
-        slot.body->slot_->dirty = true;
-        pending_ = true;
-      }
-    }
-    if (SamePose(pose, slot.lastPose)) continue;
-    if (slot.object) {
-      if (pose.scale != slot.builtScale) {
-        Detach(*collider);
-        slot.built = false;
-        Attach(*collider);
-        continue;
-      }
-      slot.lastPose = pose;
-      slot.object->setWorldTransform(ShapePose(*collider, pose.position, pose.rotation, pose.scale));
-      world_->updateSingleAabb(slot.object.get());
-      if (!slot.body) ++staticChanges_;
-    } else if (slot.body && slot.childIndex >= 0) {
-      BodySlot& body = *slot.body->slot_;
-      Vector3 scale = Vector3::Scale(body.lastPose.scale, pose.scale);
-      slot.lastPose = pose;
-      if (scale != slot.builtScale) {
-        slot.built = false;
-        body.dirty = true;
-        pending_ = true;
-        continue;
-      }
-      Vector3 position = Vector3::Scale(body.lastPose.scale, pose.position);
-      body.compound->updateChildTransform(slot.childIndex,
-                                          ShapePose(*collider, position - body.com, pose.rotation, slot.builtScale), false);
-      body.childMoved = true;
-    } else {
-      slot.lastPose = pose;
-    }
+    Stamp(slot, node, stop);
   }
   for (RigidBody* body : bodies_) {
     BodySlot& slot = *body->slot_;
@@ -112,6 +97,79 @@ void PhysicsWorld::SyncColliders() {
     slot.compound->recalculateLocalAabb();
     world_->updateSingleAabb(slot.rb.get());
   }
+}
+
+void PhysicsWorld::SyncCollider(Collider& collider) {
+  ColliderSlot& slot = *collider.slot_;
+  const Node& node = collider.node();
+  // Hierarchy: re-parented, or a body appeared or went above it.
+  const Node* stop = (slot.body && !slot.object) ? &slot.body->node() : nullptr;
+  bool sameChain = true;
+  Pose pose = PoseUnder(node, stop, &slot.chain, &sameChain);
+  if (!sameChain || slot.bodiesVersion != bodiesVersion_) {
+    slot.bodiesVersion = bodiesVersion_;
+    if (!sameChain || NearestBody(node) != slot.body) {
+      Detach(collider);
+      Attach(collider);
+      return;
+    }
+  }
+  if (node.layer() != slot.layer) {
+    slot.layer = node.layer();
+    if (slot.object) {
+      slot.info.layerBits = 1u << (slot.layer & 31);
+      Readd(*slot.object);
+    } else if (slot.body) {
+      slot.body->slot_->dirty = true;
+      pending_ = true;
+    }
+  }
+  if (SamePose(pose, slot.lastPose)) return;
+  if (slot.object) {
+    if (pose.scale != slot.builtScale) {
+      Detach(collider);
+      slot.built = false;
+      Attach(collider);
+      return;
+    }
+    slot.lastPose = pose;
+    slot.object->setWorldTransform(ShapePose(collider, pose.position, pose.rotation, pose.scale));
+    world_->updateSingleAabb(slot.object.get());
+    if (!slot.body) ++staticChanges_;
+  } else if (slot.body && slot.childIndex >= 0) {
+    BodySlot& body = *slot.body->slot_;
+    Vector3 scale = Vector3::Scale(body.lastPose.scale, pose.scale);
+    slot.lastPose = pose;
+    if (scale != slot.builtScale) {
+      slot.built = false;
+      body.dirty = true;
+      pending_ = true;
+      return;
+    }
+    Vector3 position = Vector3::Scale(body.lastPose.scale, pose.position);
+    body.compound->updateChildTransform(slot.childIndex,
+                                        ShapePose(collider, position - body.com, pose.rotation, slot.builtScale), false);
+    body.childMoved = true;
+  } else {
+    slot.lastPose = pose;
+  }
+}
+
+// What the world's pass over every object does, for the only objects that can be awake: bodies and the
+// triggers riding on them (statics sleep), in the world's order so the broadphase sees the same updates.
+void PhysicsWorld::UpdateMovingAabbs() {
+  std::vector<btCollisionObject*>& moving = movingObjects_;
+  moving.clear();
+  for (RigidBody* body : bodies_) {
+    BodySlot& slot = *body->slot_;
+    moving.push_back(slot.rb.get());
+    for (Collider* collider : slot.triggers) moving.push_back(collider->slot_->object.get());
+  }
+  std::sort(moving.begin(), moving.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+  for (btCollisionObject* object : moving)
+    if (object->isActive()) world_->updateSingleAabb(object);
 }
 
 void PhysicsWorld::PlaceRidingTriggers() {
@@ -166,7 +224,8 @@ void PhysicsWorld::ApplyForces(float dt) {
 void PhysicsWorld::StepWheels(float dt) {
   if (wheels_.empty()) return;
   // Each wheel carries an equal share of its body's weight.
-  std::vector<std::pair<RigidBody*, int>> counts;
+  std::vector<std::pair<RigidBody*, int>>& counts = wheelCounts_;
+  counts.clear();
   for (WheelCollider* wheel : wheels_) {
     RigidBody* body = wheel->isActiveAndEnabled() ? NearestBody(wheel->node()) : nullptr;
     wheel->body_ = body;
@@ -242,7 +301,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
   }
   WriteBack();
   PlaceRidingTriggers();
-  world_->updateAabbs();
+  UpdateMovingAabbs();
   ProcessContacts();
 }
 

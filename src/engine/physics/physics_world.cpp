@@ -582,6 +582,7 @@ void PhysicsWorld::MakeObject(Collider& collider, RigidBody* body) {
 
 void PhysicsWorld::Attach(Collider& collider) {
   ColliderSlot& slot = *collider.slot_;
+  slot.stamped = false;
   const Node& node = collider.node();
   RigidBody* body = NearestBody(node);
   slot.layer = node.layer();
@@ -619,6 +620,7 @@ void PhysicsWorld::Attach(Collider& collider) {
 
 void PhysicsWorld::Detach(Collider& collider) {
   ColliderSlot& slot = *collider.slot_;
+  slot.stamped = false;
   if (slot.object) {
     world_->removeCollisionObject(slot.object.get());
     slot.object.reset();
@@ -802,6 +804,7 @@ void PhysicsWorld::RebuildCompound(RigidBody& body) {
     ColliderSlot& cs = *collider->slot_;
     cs.lastPose = PoseUnder(collider->node(), &bodyNode);
     ChainUnder(collider->node(), &bodyNode, cs.chain);
+    cs.stamped = false;
     Vector3 scale = Vector3::Scale(bodyScale, cs.lastPose.scale);
     if (!cs.built || cs.builtScale != scale) BuildShape(*collider, scale);
     Vector3 position = Vector3::Scale(bodyScale, cs.lastPose.position);

@@ -99,6 +99,13 @@ struct ShapeData {
   MeshCache* mesh = nullptr;
 };
 
+// A node's own pose and parent as a collider's last sync saw them.
+struct NodeStamp {
+  const Node* node = nullptr;
+  const Node* parent = nullptr;
+  Pose local;
+};
+
 struct ColliderSlot {
   std::uint32_t serial = 0;
   ObjectInfo info;
@@ -113,6 +120,10 @@ struct ColliderSlot {
   int childIndex = -1;                            // in the body's compound
   Pose lastPose;                                  // world pose, or pose under the body's node
   std::vector<const Node*> chain;
+  // The collider's node and the chain above it as of the last sync: while none of them changed, the
+  // collider has not moved and the sync passes it by. Cleared whenever the collider is attached again.
+  std::vector<NodeStamp> stamps;
+  bool stamped = false;
   std::uint64_t bodiesVersion = 0;
   int layer = 0;
   bool trigger = false;
@@ -216,10 +227,12 @@ class PhysicsWorld final : public EngineSystem {
 
   void SyncBodies();
   void SyncColliders();
+  void SyncCollider(Collider& collider);
   void ApplyForces(float dt);
   void StepWheels(float dt);
   void WriteBack();
   void PlaceRidingTriggers();
+  void UpdateMovingAabbs();
   void ProcessContacts();
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -237,6 +250,8 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<RigidBody*> bodies_;
   std::vector<RigidBody*> writeOrder_;
   std::vector<WheelCollider*> wheels_;
+  std::vector<std::pair<RigidBody*, int>> wheelCounts_;  // wheels per body, kept between steps
+  std::vector<btCollisionObject*> movingObjects_;
   std::vector<CharacterJoint*> joints_;
   std::unordered_map<const Node*, RigidBody*> bodiesByNode_;
   std::uint64_t bodiesVersion_ = 1;
