@@ -6,7 +6,10 @@
 #include <fstream>
 #include <thread>
 
+#include <SDL.h>
+
 #include "app/game_scenes.h"
+#include "app/startup_watch.h"
 #include "engine/app.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -44,10 +47,25 @@ void PrintSummary(int frames) {
               engine::Scenes::Active() ? engine::Scenes::Active()->name().c_str() : "none");
 }
 
-int RunHeadless(const GameOptions& options) {
+// Start-up that cannot complete stops the frames and is reported on stderr.
+int StartupFailed(const StartupWatch& watch) {
+  std::fprintf(stderr, "halvik-moto: the game cannot start: %s\n", watch.problem().c_str());
+  return 1;
+}
+
+// A player who started the game from a desktop sees no stderr: the window gives way to a dialog.
+void ShowStartupFailure(const StartupWatch& watch) {
+  std::string text = "The game cannot start:\n\n" + watch.problem();
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Halvik Moto", text.c_str(), nullptr) != 0)
+    std::fprintf(stderr, "halvik-moto: the error dialog cannot be shown: %s\n", SDL_GetError());
+}
+
+int RunHeadless(const GameOptions& options, StartupWatch& watch) {
   int frames = options.frames.value_or(600);
   for (int frame = 0; frame < frames && !engine::App::QuitRequested(); ++frame) {
     engine::Engine::Tick(kFrameDelta);
+    watch.AfterFrame();
+    if (watch.failed()) return StartupFailed(watch);
     PressOpenDialogs();
   }
   engine::App::NotifyQuit();
@@ -64,11 +82,13 @@ bool WritePng(const engine::Texture2D& image, const std::string& path) {
 }
 
 // Draws the frames offscreen with fixed deltas and writes the last one.
-int RunScreenshot(const GameOptions& options, engine::Window& window) {
+int RunScreenshot(const GameOptions& options, engine::Window& window, StartupWatch& watch) {
   int frames = options.frames.value_or(1);
   int frame = 0;
   for (; frame < frames && !engine::App::QuitRequested(); ++frame) {
     engine::Engine::Tick(kFrameDelta);
+    watch.AfterFrame();
+    if (watch.failed()) return StartupFailed(watch);
     if (frame + 1 < frames) window.Present();
   }
   auto image = window.ReadPixels();
@@ -83,7 +103,7 @@ int RunScreenshot(const GameOptions& options, engine::Window& window) {
 }
 
 // The window's loop: real frame times, events first, the frame cap after showing the frame.
-int RunWindow(const GameOptions& options, engine::Window& window) {
+int RunWindow(const GameOptions& options, engine::Window& window, StartupWatch& watch) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int frame = 0;
@@ -93,6 +113,8 @@ int RunWindow(const GameOptions& options, engine::Window& window) {
     float delta = std::chrono::duration<float>(start - last).count();
     last = start;
     engine::Engine::Tick(frame == 0 ? kFrameDelta : delta);
+    watch.AfterFrame();
+    if (watch.failed()) return StartupFailed(watch);
     window.Present();
     ++frame;
     if (int fps = engine::App::TargetFrameRate(); fps > 0) {
@@ -125,9 +147,10 @@ int RunGame(const GameOptions& options) {
   if (!screenshot && !windowed) {
     // No window and nothing drawn: no GL context is made, and no sound device is opened.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    StartupWatch watch;
     RegisterScenes(false);
     engine::Scenes::Load(kFirstScene);
-    int result = RunHeadless(options);
+    int result = RunHeadless(options, watch);
     engine::Engine::Reset();
     return result;
   }
@@ -140,11 +163,13 @@ int RunGame(const GameOptions& options) {
     std::fprintf(stderr, "halvik-moto: cannot open a window: %s\n", error.c_str());
     return 1;
   }
+  StartupWatch watch;
   RegisterScenes(true);
   engine::Scenes::Load(kFirstScene);
-  int result = screenshot ? RunScreenshot(options, *window) : RunWindow(options, *window);
+  int result = screenshot ? RunScreenshot(options, *window, watch) : RunWindow(options, *window, watch);
   engine::Engine::Reset();
   window.reset();
+  if (watch.failed() && !screenshot) ShowStartupFailure(watch);
   return result;
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 template <class Row>
 constexpr ConfigTableInfo InfoOf() {
-  return {Row::kTableName, Row::kColumns, &Row::SetSerializeCsv};
+  return {Row::kTableName, Row::kColumns, &Row::SetSerializeCsv, &Row::Serialize};
 }
 
 // Loading order.

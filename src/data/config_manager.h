@@ -14,6 +14,8 @@ struct ConfigTableInfo {
   std::string_view name;
   std::span<const ColumnInfo> columns;
   void (*setSerializeCsv)(std::string text);
+  // Parses the table now if it is not parsed; throws as a lookup would.
+  void (*serialize)();
 };
 
 class ConfigManager {

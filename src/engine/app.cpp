@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <system_error>
 
 #include "engine/component.h"
 #include "engine/guard.h"
@@ -35,6 +36,21 @@ std::filesystem::path DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "halvik-moto";
   return std::filesystem::temp_directory_path() / "halvik-moto";
+}
+
+// The packaged data shipped with the executable: assets/ beside it (a build tree, an unpacked folder),
+// else ../share/halvik-moto/ (an installed copy). Found once; the executable does not move while it runs.
+const std::filesystem::path& ShippedDir() {
+  static const std::filesystem::path dir = [] {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::filesystem::path bin = error ? std::filesystem::current_path(error) : exe.parent_path();
+    std::filesystem::path beside = bin / "assets";
+    std::filesystem::path installed = (bin / ".." / "share" / "halvik-moto").lexically_normal();
+    if (std::filesystem::is_directory(beside, error)) return beside;
+    return installed;
+  }();
+  return dir;
 }
 
 // Maps the POSIX locale's language code onto the English language names the game's tables use.
@@ -71,7 +87,7 @@ std::filesystem::path App::PackagedDir() {
   AppState& state = State();
   if (state.packagedDir) return *state.packagedDir;
   if (const char* dir = std::getenv("HALVIK_ASSETS_DIR"); dir && *dir) return dir;
-  return HALVIK_ASSETS_DIR;
+  return ShippedDir();
 }
 
 void App::SetPackagedDir(const std::filesystem::path& dir) { State().packagedDir = dir; }

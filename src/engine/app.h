@@ -14,7 +14,8 @@ class App {
   // (or ~/.local/share/halvik-moto). Created on first use.
   static std::filesystem::path DataDir();
   static void SetDataDir(const std::filesystem::path& dir);
-  // Read-only packaged data (assets/): $HALVIK_ASSETS_DIR, else the folder the build recorded.
+  // Read-only packaged data (assets/): $HALVIK_ASSETS_DIR, else assets/ beside the executable, else
+  // ../share/halvik-moto/ from the executable's folder.
   static std::filesystem::path PackagedDir();
   static void SetPackagedDir(const std::filesystem::path& dir);
 
