@@ -59,8 +59,10 @@ struct State {
   std::vector<std::unique_ptr<Component>> deadComponents;
 };
 
+// Never destroyed: objects still alive at exit are retired through this state, so it must outlast every
+// other static that owns them.
 State& S() {
-  static State state;
+  static State& state = *new State;
   return state;
 }
 

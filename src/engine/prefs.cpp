@@ -23,9 +23,10 @@ constexpr int kSchemaVersion = 1;
 enum class Kind : int { Int = 0, Float = 1, String = 2 };
 using Value = std::variant<int, float, std::string>;
 
-// Why a database could not be used. Broken files are set aside; an unavailable one (no folder, disk
-// error) is left alone and the store runs in memory for this session.
-enum class Failure { None, Broken, Unavailable };
+// Why a database could not be used. Broken files (not a database, malformed, not ours) are set aside; an
+// unwritable one is opened again read-only; an unavailable one (no folder, unreadable, disk error) is left
+// alone and the store runs in memory for this session.
+enum class Failure { None, Broken, Unwritable, Unavailable };
 
 struct OpenError {
   Failure failure = Failure::None;
@@ -36,12 +37,13 @@ Failure Classify(int code) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
+      return Failure::Broken;
+    // Also a journal or shared-memory file that cannot be made beside the store.
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
-    case SQLITE_AUTH:
     case SQLITE_PERM:
-      return Failure::Broken;
+    case SQLITE_AUTH:
+      return Failure::Unwritable;
     default:
       return Failure::Unavailable;
   }
@@ -93,7 +95,9 @@ class Store {
 
  private:
   OpenError OpenDatabase(const std::filesystem::path& path);
-  OpenError CheckSchema();
+  OpenError OpenWritable(const std::filesystem::path& path);
+  OpenError OpenReadOnly(const std::filesystem::path& path);
+  OpenError CheckSchema(bool& empty);
   OpenError Load();
   OpenError Prepare();
   OpenError Fail(int code) const;
@@ -106,6 +110,8 @@ class Store {
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   bool clearPending_ = false;
   bool loaded_ = false;
+  // Opened without write access: values are read, saves are skipped (warned once, at the open).
+  bool readOnly_ = false;
   std::optional<std::filesystem::path> file_;
   std::filesystem::path openPath_;
   sqlite3* db_ = nullptr;
@@ -155,23 +161,71 @@ OpenError Store::OpenDatabase(const std::filesystem::path& path) {
   std::error_code ignored;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
   const bool existed = std::filesystem::exists(path, ignored);
+  OpenError error = OpenWritable(path);
+  if (error.failure != Failure::Unwritable) return error;
+  CloseDatabase();
+  values_.clear();
+  // A file that cannot be created is no store at all.
+  if (!existed) return {Failure::Unavailable, error.reason};
+  return OpenReadOnly(path);
+}
+
+OpenError Store::OpenWritable(const std::filesystem::path& path) {
   const int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (code != SQLITE_OK) {
-    OpenError error = Fail(code);
-    // A file that exists and cannot be opened is set aside; a file that cannot be created is not.
-    if (!existed) error.failure = Failure::Unavailable;
-    return error;
-  }
+  if (code != SQLITE_OK) return Fail(code);
   sqlite3_busy_timeout(db_, 2000);
-  if (sqlite3_db_readonly(db_, "main") == 1) return {Failure::Broken, "the file is read-only"};
+  if (sqlite3_db_readonly(db_, "main") == 1) return {Failure::Unwritable, "the file is read-only"};
   // Reads only until the file is known to be ours, so a foreign or damaged file stays as it was.
-  if (OpenError error = CheckSchema(); error.failure != Failure::None) return error;
+  bool empty = false;
+  if (OpenError error = CheckSchema(empty); error.failure != Failure::None) return error;
   if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) return Fail(sqlite3_errcode(db_));
   if (OpenError error = Load(); error.failure != Failure::None) return error;
   return Prepare();
 }
 
-OpenError Store::CheckSchema() {
+// The percent-encoded file URI of `path`, for opening parameters.
+std::string FileUri(const std::filesystem::path& path) {
+  const std::string text = std::filesystem::absolute(path).string();
+  std::string uri = "file:";
+  for (const char c : text) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      uri += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    }
+  }
+  return uri;
+}
+
+// Loads the values of a store that cannot be written; nothing on disk changes. A store in WAL mode needs
+// its shared-memory file; when that cannot be made (an unwritable folder) the file is read as it stands.
+OpenError Store::OpenReadOnly(const std::filesystem::path& path) {
+  OpenError error;
+  for (const std::string& name : {path.string(), FileUri(path) + "?immutable=1"}) {
+    CloseDatabase();
+    values_.clear();
+    const int code = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    bool empty = false;
+    error = code != SQLITE_OK ? Fail(code) : CheckSchema(empty);
+    if (error.failure == Failure::None && !empty) error = Load();
+    if (error.failure == Failure::None) {
+      readOnly_ = true;
+      Log::Warning("Prefs: " + path.string() +
+                   " cannot be written; its values are loaded, but changes are not saved this session");
+      return error;
+    }
+    if (error.failure != Failure::Unwritable) break;
+  }
+  if (error.failure == Failure::Unwritable) error.failure = Failure::Unavailable;
+  return error;
+}
+
+// `empty` tells a new (or empty) file, which is given the schema when it can be written.
+OpenError Store::CheckSchema(bool& empty) {
   int applicationId = 0;
   int version = 0;
   int objects = 0;
@@ -196,7 +250,9 @@ OpenError Store::CheckSchema() {
     if (int code = query(sql, [&](sqlite3_stmt* s) { *out = sqlite3_column_int(s, 0); }); code != SQLITE_OK)
       return Fail(code);
   }
-  if (applicationId == 0 && version == 0 && objects == 0) {
+  empty = applicationId == 0 && version == 0 && objects == 0;
+  if (empty && sqlite3_db_readonly(db_, "main") == 1) return {};
+  if (empty) {
     // A new (or empty) file: give it the schema in one transaction.
     const std::string create =
         "BEGIN IMMEDIATE;"
@@ -360,6 +416,7 @@ void Store::Save() {
   EnsureLoaded();
   if (pending_.empty() && !clearPending_) return;
   if (!db_) return;  // running in memory: the error was logged when the open failed
+  if (readOnly_) return;  // the warning was logged when the store opened
   bool ok = Run(begin_);
   if (ok && clearPending_) ok = Run(clear_);
   for (auto change = pending_.begin(); ok && change != pending_.end(); ++change) {
@@ -385,6 +442,7 @@ void Store::Reset() {
   pending_.clear();
   clearPending_ = false;
   loaded_ = false;
+  readOnly_ = false;
   file_.reset();
 }
 

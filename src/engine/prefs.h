@@ -4,9 +4,11 @@
 // the previous or the new saved state. Keys are opaque UTF-8 strings.
 //
 // A key holds one type: setting it with another type replaces it, and a getter of another type returns
-// its default. A database that cannot be opened or read is renamed "<file>.broken-yyyyMMdd-HHmmss", an
-// error is logged and a fresh store starts; if no store can be opened at all, values live in memory for
-// the session. A failed save logs an error and keeps its changes for the next save.
+// its default. A file that is not a database of this store or is damaged is renamed
+// "<file>.broken-yyyyMMdd-HHmmss", an error is logged and a fresh store starts. A store that can be read
+// but not written (the file or its folder) is opened read-only: its values load, one warning is logged and
+// saves are skipped. If no store can be opened at all, values live in memory for the session. A failed
+// save logs an error and keeps its changes for the next save.
 
 #include <filesystem>
 #include <string>

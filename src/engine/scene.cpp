@@ -29,8 +29,10 @@ struct SceneState {
   Event<Scene&> unloadedEvent;
 };
 
+// Never destroyed: tearing down scenes alive at exit would retire their objects after the lifecycle and
+// object state they need may be gone. The process ends without their destruction steps.
 SceneState& S() {
-  static SceneState state;
+  static SceneState& state = *new SceneState;
   return state;
 }
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "engine/app.h"
 #include "engine/log.h"
@@ -146,7 +148,17 @@ float HalvikUtils::safeAreaBottom() {
 
 int HalvikUtils::NameToLayer(std::span<const std::string_view> layerNames) {
   unsigned mask = 0;
-  for (std::string_view name : layerNames) mask |= 1u << (engine::Layers::NameToLayer(name) & 31);
+  for (std::string_view name : layerNames) {
+    int layer = engine::Layers::NameToLayer(name);
+    if (layer >= 0) {
+      mask |= 1u << layer;
+      continue;
+    }
+    // Masks are built every frame by some callers; one line per name is enough.
+    static std::set<std::string, std::less<>> reported;
+    if (reported.emplace(name).second)
+      engine::Log::Warning("NameToLayer: no layer is named '" + std::string(name) + "'");
+  }
   return static_cast<int>(mask);
 }
 

@@ -90,7 +90,7 @@ class HalvikUtils {
   static float safeAreaRight();
   static float safeAreaBottom();
 
-  // Bit (layer index AND 31) for each name; an unknown name (-1) sets bit 31.
+  // The bit of each named layer; an unknown or empty name adds no bit (a warning, once per name).
   static int NameToLayer(std::span<const std::string_view> layerNames);
   static int NameToLayer(std::initializer_list<std::string_view> layerNames) {
     return NameToLayer(std::span<const std::string_view>(layerNames.begin(), layerNames.size()));

@@ -135,9 +135,12 @@ engine::Routine MoreGameManager::Launch() {
   co_await request;
   auto reply = request->ok() ? nlohmann::json::parse(request->body(), nullptr, false) : nlohmann::json();
   const nlohmann::json* code = Member(reply, "code");
-  const nlohmann::json* data = Member(reply, "data");
-  bool readable = code && code->is_number_integer() && (!data || data->is_array());
+  bool readable = code && code->is_number_integer();
+  // A refusal is told by its message alone: whatever its data holds is not read.
+  const bool refused = readable && code->get<std::int64_t>() != 0;
+  const nlohmann::json* data = refused ? nullptr : Member(reply, "data");
   if (readable && data) {
+    readable = data->is_array();
     for (const auto& site : *data) readable = readable && site.is_string();
   }
   if (!readable) {
@@ -146,7 +149,7 @@ engine::Routine MoreGameManager::Launch() {
     retryDelay_ = retryDelay_ > INT_MAX / 2 ? INT_MAX : retryDelay_ * 2;
     co_return;
   }
-  if (code->get<std::int64_t>() != 0 || !data) {
+  if (refused || !data) {
     const nlohmann::json* message = Member(reply, "msg");
     engine::Log::Warning("moregame 拉取失败:" +
                          (message && message->is_string() ? message->get<std::string>() : std::string()));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -33,17 +32,29 @@ std::string_view Digits(std::string_view part, std::string_view version) {
   return part == "0" ? std::string_view() : part;
 }
 
-std::vector<std::string_view> Parts(std::string_view version) {
-  std::vector<std::string_view> parts;
-  std::string_view rest = version;
-  while (true) {
-    std::size_t dot = rest.find('.');
-    parts.push_back(Digits(rest.substr(0, dot), version));
-    if (dot == std::string_view::npos) break;
-    rest.remove_prefix(dot + 1);
+// Walks a version's dotted parts one at a time; a part past the end is "" (0).
+class PartReader {
+ public:
+  explicit PartReader(std::string_view version) : version_(version), rest_(version) {}
+  bool done() const { return done_; }
+  // The next part's digits; only a part that is read is checked, so a later part never decides.
+  std::string_view Next() {
+    if (done_) return {};
+    std::size_t dot = rest_.find('.');
+    std::string_view part = rest_.substr(0, dot);
+    if (dot == std::string_view::npos) {
+      done_ = true;
+    } else {
+      rest_.remove_prefix(dot + 1);
+    }
+    return Digits(part, version_);
   }
-  return parts;
-}
+
+ private:
+  std::string_view version_;
+  std::string_view rest_;
+  bool done_ = false;
+};
 
 // Numbers of any length: the longer digit string is larger, equal lengths compare as text.
 int CompareNumbers(std::string_view a, std::string_view b) {
@@ -70,11 +81,12 @@ void LocaliseTextsFromTable(engine::Node& root) {
 
 int NewVersionBox::CompareVersion(const std::string& first, const std::string& second) {
   if (first == second) return 0;
-  std::vector<std::string_view> a = Parts(first);
-  std::vector<std::string_view> b = Parts(second);
-  std::size_t count = std::max(a.size(), b.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    int order = CompareNumbers(i < a.size() ? a[i] : std::string_view(), i < b.size() ? b[i] : std::string_view());
+  PartReader a(first);
+  PartReader b(second);
+  while (!a.done() || !b.done()) {
+    std::string_view left = a.Next();
+    std::string_view right = b.Next();
+    int order = CompareNumbers(left, right);
     if (order < 0) return 1;
     if (order > 0) return -1;
   }

@@ -21,8 +21,8 @@ class NewVersionBox : public engine::Component {
   static void Show();
   // 0 when the versions are the same, 1 when `first` is older than `second`, -1 when it is newer. Dotted
   // decimal parts compare as numbers and a missing part counts as 0, so "1.0" equals "1.0.0" and "1.02"
-  // equals "1.2". Throws std::invalid_argument for a part that is not a decimal number (texts that are
-  // equal compare as 0 unread).
+  // equals "1.2". Parts are compared in turn up to the first difference; a part reached on the way that is
+  // not a decimal number throws std::invalid_argument (texts that are equal compare as 0 unread).
   static int CompareVersion(const std::string& first, const std::string& second);
 
   std::string downloadURL;

@@ -73,8 +73,8 @@ ShopManager::ShopManager() {
   if (motorcycles.empty() || weapons.empty()) engine::Log::Error("ShopManager: a shop list is empty");
 
   HalvikApplication* app = ProgressionServices::application;
-  if (app && restoreApp_ != app) {
-    restoreApp_ = app;
+  if (app && restoreApp_.get() != app) {
+    restoreApp_ = engine::Ref<HalvikApplication>(app);
     app->onIapRestored.Add([](std::string productIdentifier, std::string receipt) {
       if (!instance_) return;
       for (auto& item : instance_->owned_) item->OnIapRestored(productIdentifier, receipt);

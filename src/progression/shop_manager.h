@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/object.h"
 #include "progression/shop_data.h"
+
+class HalvikApplication;
 
 class ShopManager {
  public:
@@ -55,5 +58,7 @@ class ShopManager {
 
   std::vector<std::unique_ptr<ShopData>> owned_;
   static inline std::unique_ptr<ShopManager> instance_;
-  static inline const void* restoreApp_ = nullptr;
+  // The application object the restore listener was added to; a handle, so a later object at the same
+  // address is not taken for it.
+  static inline engine::Ref<HalvikApplication> restoreApp_;
 };

@@ -57,12 +57,14 @@ namespace {
 
 const std::vector<const ThemeTemplate*>* Column(const ThemeListTemplate& list) {
   HalvikApplication* app = ProgressionServices::application;
-  auto channel = app ? app->channel() : HalvikApplication::Channel::none;
+  // Without a platform layer the stand-alone default channel holds.
+  auto channel = app ? app->channel() : HalvikApplication::Channel::brackfen_h5;
   switch (channel) {
     case HalvikApplication::Channel::android_googleplay: return &list.Android_overseaList;
     case HalvikApplication::Channel::ios_appstore: return &list.iOS_overseaList;
     case HalvikApplication::Channel::ios_kelvox:
     case HalvikApplication::Channel::ios_inland: return &list.iOS_inlandList;
+    case HalvikApplication::Channel::brackfen_h5: return &list.Brackfen_H5List;
     default: return &list.Android_inlandList;
   }
 }

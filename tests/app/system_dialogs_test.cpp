@@ -250,6 +250,11 @@ TEST(CompareVersionTest, ComparesDottedDecimalNumbersWithMissingPartsAsZero) {
       {"100000000000000000000", "99999999999999999999", -1},
       {" 1.2", "1.2 ", 0},
       {"abc", "abc", 0},  // equal texts are not read
+      // the first differing part decides before a later part is read
+      {"1.2.beta", "1.1.0", -1},
+      {"1.1.0", "1.2.beta", 1},
+      {"2.x", "1.0", -1},
+      {"1.0", "1.1.0-rc", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " vs " + c.second);
@@ -258,7 +263,7 @@ TEST(CompareVersionTest, ComparesDottedDecimalNumbersWithMissingPartsAsZero) {
 }
 
 TEST(CompareVersionTest, APartThatIsNotANumberThrows) {
-  for (const char* bad : {"1.x", "1..2", "1.", "", "-1.0", "1.0-beta", "v1.0", "+1"}) {
+  for (const char* bad : {"1.x", "1..2", "1.", "", "-1.0", "1.0-beta", "v1.0", "+1", "1.0.beta"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(NewVersionBox::CompareVersion("1.0", bad), std::invalid_argument);
     EXPECT_THROW(NewVersionBox::CompareVersion(bad, "1.0"), std::invalid_argument);
@@ -289,8 +294,9 @@ TEST_F(SystemDialogsTest, NewVersionBoxShowsNothingForABrokenAnnouncement) {
       R"({"lastVersion": {"version": ")" + newer + R"(", "url": "u"}})",
       R"({"lastVersion": {"version": ")" + newer + R"(", "content": "c"}})",
       R"({"lastVersion": {"version": 2, "content": "c", "url": "u"}})",
-      Announcement("9.x.1"),
-      Announcement("9..1"),
+      // a part that is not a number, reached before any part differs
+      Announcement(engine::App::Version() + ".x"),
+      Announcement(engine::App::Version() + "..1"),
   };
   for (const std::string& document : documents) {
     SCOPED_TRACE(document);
@@ -298,6 +304,18 @@ TEST_F(SystemDialogsTest, NewVersionBoxShowsNothingForABrokenAnnouncement) {
     NewVersionBox::Show();
     Settle();
     EXPECT_TRUE(engine::Scenes::FindAll<NewVersionBox>(true).empty());
+  }
+}
+
+TEST_F(SystemDialogsTest, NewVersionBoxOpensWhenAPartDecidesBeforeOneThatIsNotANumber) {
+  for (const char* announced : {"9.x.1", "9..1", "9.beta"}) {
+    SCOPED_TRACE(announced);
+    UseRemoteDocument(Announcement(announced));
+    NewVersionBox::Show();
+    Settle();
+    EXPECT_EQ(Live<NewVersionBox>().size(), 1u);
+    for (NewVersionBox* box : Live<NewVersionBox>()) engine::DestroyImmediate(&box->node());
+    Frames(1);
   }
 }
 

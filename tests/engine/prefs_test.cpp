@@ -1,8 +1,11 @@
 #include "engine/prefs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -445,6 +449,105 @@ TEST_F(PrefsTest, AStoreThatCannotBeCreatedRunsInMemory) {
   EXPECT_EQ(Prefs::GetInt("a"), 5);
   EXPECT_EQ(capture.Count(LogLevel::Error), 1);
   EXPECT_EQ(FilesInDir(), std::set<std::string>{"not-a-folder"});
+}
+
+// Runs `body` in a child process held to file permissions even when the tests run as root, whose
+// capabilities otherwise read and write past them: the child drops those capabilities first. Returns the
+// child's answer, or nullopt when permissions could not be made to bind (`probe` stayed writable).
+std::optional<std::string> RunHeldToPermissions(const fs::path& probe, const std::function<std::string()>& body) {
+  int channel[2];
+  if (pipe(channel) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    std::string answer = "unbound";
+    if (syscall(SYS_capget, &header, data) == 0) {
+      const auto bypass = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+      data[0].effective &= ~bypass;
+      data[0].permitted &= ~bypass;
+      data[0].inheritable &= ~bypass;
+      const int writable = syscall(SYS_capset, &header, data) == 0 ? open(probe.c_str(), O_WRONLY) : 0;
+      if (writable < 0) {
+        answer = body();
+      } else {
+        close(writable);
+      }
+    }
+    const ssize_t written = write(channel[1], answer.data(), answer.size());
+    _exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+  }
+  close(channel[1]);
+  std::string answer;
+  char buffer[256];
+  for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+  if (answer == "unbound") return std::nullopt;
+  return answer;
+}
+
+TEST_F(PrefsTest, AStoreThatCannotBeWrittenIsReadAndNeverSetAside) {
+  struct Case {
+    const char* name;
+    fs::perms fileMode;
+    fs::perms folderMode;
+    const char* seen;  // what the store holds, then after a change, and what it logged
+  };
+  const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms writable = readable | fs::perms::owner_write;
+  const fs::perms folder = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+  const fs::perms lockedFolder = folder & ~fs::perms::owner_write;
+  const Case cases[] = {
+      {"read-only file", readable, folder, "a=7 s=kept changed=8 warnings=1 errors=0"},
+      {"read-only folder", writable, lockedFolder, "a=7 s=kept changed=8 warnings=1 errors=0"},
+      {"both read-only", readable, lockedFolder, "a=7 s=kept changed=8 warnings=1 errors=0"},
+      // Cannot be read at all: in memory this session, but still not taken for a broken file.
+      {"unreadable file", fs::perms::none, folder, "a=0 s= changed=8 warnings=0 errors=1"},
+  };
+  const fs::path probe = App::DataDir() / "prefs-permission-probe";
+  WriteBytes(probe, "");
+  fs::permissions(probe, readable);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartEmpty();
+    Prefs::SetInt("a", 7);
+    Prefs::SetString("s", "kept");
+    Prefs::Save();
+    Prefs::Close();
+    const std::string original = ReadBytes(file_);
+    fs::permissions(file_, c.fileMode);
+    fs::permissions(dir_, c.folderMode);
+    const std::optional<std::string> seen = RunHeldToPermissions(probe, [&] {
+      LogCapture capture;
+      Prefs::Open(file_);
+      std::string line = "a=" + std::to_string(Prefs::GetInt("a")) + " s=" + Prefs::GetString("s");
+      Prefs::SetInt("a", 8);
+      Prefs::Save();
+      Prefs::Save();
+      line += " changed=" + std::to_string(Prefs::GetInt("a"));
+      Prefs::Close();
+      return line + " warnings=" + std::to_string(capture.Count(LogLevel::Warning)) +
+             " errors=" + std::to_string(capture.Count(LogLevel::Error));
+    });
+    fs::permissions(dir_, folder);
+    fs::permissions(file_, writable);
+    if (!seen) {
+      fs::remove(probe);
+      GTEST_SKIP() << "file permissions cannot be made to bind in this environment";
+    }
+    EXPECT_EQ(*seen, c.seen);
+    for (const std::string& name : FilesInDir())
+      EXPECT_TRUE(name == "prefs.db" || name == "prefs.db-wal" || name == "prefs.db-shm") << name;
+    EXPECT_TRUE(ReadBytes(file_) == original) << "the store's file changed";
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("a"), 7);
+  }
+  fs::remove(probe);
 }
 
 // A child process saves rounds of 200 keys (one value per round) and is killed at random moments; the

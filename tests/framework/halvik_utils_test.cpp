@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/app.h"
+#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
@@ -222,12 +224,32 @@ TEST_F(HalvikUtilsTest, SafeAreaFractions) {
   EXPECT_NEAR(HalvikUtils::safeAreaTop(), 0.0f, 1e-6f);
 }
 
-TEST_F(HalvikUtilsTest, NameToLayerSetsOneBitPerName) {
-  EXPECT_EQ(HalvikUtils::NameToLayer({}), 0);
-  EXPECT_EQ(HalvikUtils::NameToLayer({"Road", "Wheel"}), (1 << 10) | (1 << 9));
-  EXPECT_EQ(HalvikUtils::NameToLayer({"Road", "Road"}), 1 << 10);
-  EXPECT_EQ(static_cast<unsigned>(HalvikUtils::NameToLayer({"NoSuchLayer"})), 1u << 31)
-      << "an unknown name is -1, and -1 AND 31 is 31";
+TEST_F(HalvikUtilsTest, NameToLayerSetsOneBitPerKnownName) {
+  struct Case {
+    std::vector<std::string_view> names;
+    int mask;
+  };
+  const Case cases[] = {
+      {{}, 0},
+      {{"Road", "Wheel"}, (1 << 10) | (1 << 9)},
+      {{"Road", "Road"}, 1 << 10},
+      {{"NoSuchLayer"}, 0},
+      {{""}, 0},
+      {{"Road", "NoSuchLayer", "Wheel"}, (1 << 10) | (1 << 9)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HalvikUtils::NameToLayer(c.names), c.mask) << ::testing::PrintToString(c.names);
+  }
+}
+
+TEST_F(HalvikUtilsTest, NameToLayerWarnsOncePerUnknownName) {
+  engine::LogCapture capture;
+  HalvikUtils::NameToLayer({"UnknownOnceA", "Road"});
+  HalvikUtils::NameToLayer({"UnknownOnceA"});
+  HalvikUtils::NameToLayer({"UnknownOnceB"});
+  EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 2);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "UnknownOnceA"));
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "UnknownOnceB"));
 }
 
 TEST_F(HalvikUtilsTest, ReadPackagedFileReadsBelowThePackagedFolderOnly) {

@@ -216,7 +216,14 @@ TEST_F(MoreGameTest, FailedLaunchesLogOrDoubleTheRetryDelay) {
   };
   const Case cases[] = {
       {"refused by the server", {200, R"({"code": 3, "msg": "nope"})"}, 2, "moregame 拉取失败:nope"},
+      // a refusal is answered by its message; its data is not read
+      {"refused with null data", {200, R"({"code": 3, "msg": "nope", "data": null})"}, 2, "moregame 拉取失败:nope"},
+      {"refused with an object as data", {200, R"({"code": 1, "msg": "busy", "data": {}})"}, 2,
+       "moregame 拉取失败:busy"},
+      {"refused with sites of the wrong type", {200, R"({"code": 2, "msg": "no", "data": [1]})"}, 2,
+       "moregame 拉取失败:no"},
       {"no data", {200, R"({"code": 0})"}, 2, "moregame 拉取失败:"},
+      {"data not a list", {200, R"({"code": 0, "data": "site"})"}, 4, nullptr},
       {"transport error", {0, ""}, 4, nullptr},
       {"server error", {500, "oops"}, 4, nullptr},
       {"sites of the wrong type", {200, R"({"code": 0, "data": [1, 2]})"}, 4, nullptr},

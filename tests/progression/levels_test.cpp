@@ -56,10 +56,31 @@ TEST_F(ThemeTest, PassingAThemeUnlocksItsBoss) {
 }
 
 TEST_F(ThemeTest, ChannelPicksColumn) {
-  app->channelValue = HalvikApplication::Channel::android_googleplay;
+  using Channel = HalvikApplication::Channel;
+  struct Case {
+    Channel channel;
+    const char* firstTheme;
+    std::size_t themes;
+    int levels;
+  };
+  const Case cases[] = {
+      {Channel::brackfen_h5, "tA", 2, 25},
+      {Channel::android_googleplay, "tB", 1, 15},
+      {Channel::ios_appstore, "tA", 2, 25},
+      {Channel::ios_inland, "tA", 2, 25},
+      {Channel::android_vivo, "tC", 1, 9},
+      {Channel::none, "tC", 1, 9},
+  };
   Init();
-  EXPECT_EQ(ThemeManager::Instance().themes.size(), 1u);
-  EXPECT_EQ(ThemeManager::Instance().mTotalLevelCount, 15);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.channel));
+    app->channelValue = c.channel;
+    ThemeManager::Reset();
+    ThemeManager& tm = ThemeManager::Instance();
+    ASSERT_EQ(tm.themes.size(), c.themes);
+    EXPECT_EQ(tm.themes.front()->template_->key, c.firstTheme);
+    EXPECT_EQ(tm.mTotalLevelCount, c.levels);
+  }
 }
 
 TEST_F(ThemeTest, CompleteGameCountsStarsEventsAndPersists) {

@@ -227,7 +227,8 @@ class ProgressionFixture : public platform_test::PlatformFixture {
         Row<ThemeTemplate>({{"key", "tC"}, {"level", Levels(0, 9)}}),
     });
     SetTable<ThemeListTemplate>({Row<ThemeListTemplate>(
-        {{"key", "tl1"}, {"iOS_inland", "tA,tB"}, {"iOS_oversea", "tA,tB"}, {"Android_inland", "tA,tB"}, {"Android_oversea", "tB"}})});
+        {{"key", "tl1"}, {"iOS_inland", "tA,tB"}, {"iOS_oversea", "tA,tB"}, {"Android_inland", "tC"}, {"Android_oversea", "tB"},
+         {"Brackfen_H5", "tA,tB"}})});
     SetTable<ActivityChallengeTemplate>({Row<ActivityChallengeTemplate>({{"key", "ac1"}, {"theme", "tC"}})});
     SetTable<NewyearLotteryTemplate>({Row<NewyearLotteryTemplate>(
         {{"key", "ny1"}, {"maxChallengeTimes", "3"}, {"challengeCooldown", "3600"}})});

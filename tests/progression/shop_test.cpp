@@ -146,6 +146,24 @@ TEST_F(ShopTest, TrialOnceMarks) {
   EXPECT_EQ(GameManager::weaponTrialUsedLevels, 0);
 }
 
+TEST_F(ShopTest, EachApplicationObjectGetsOneRestoreListener) {
+  shop();
+  EXPECT_EQ(app->onIapRestored.size(), 1u);
+  ShopManager::Reset();
+  shop();
+  EXPECT_EQ(app->onIapRestored.size(), 1u) << "a rebuilt shop does not listen twice";
+
+  // A later application object, quite possibly at the address of the first, must be heard too.
+  const void* old = app;
+  engine::DestroyImmediate(&app->node());
+  Frames(1);  // its memory goes at the frame's end
+  StartApp();
+  SCOPED_TRACE(old == app ? "same address" : "new address");
+  ShopManager::Reset();
+  shop();
+  EXPECT_EQ(app->onIapRestored.size(), 1u);
+}
+
 TEST(ShopPrice, OriginalPriceParsesTheWholeNumber) {
   struct Case {
     const char* price;
