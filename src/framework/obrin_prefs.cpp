@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
+
+#include "engine/json_nesting.h"
 
 namespace Halvik {
 
@@ -51,7 +54,13 @@ void ObrinPrefs::Clear() { document_ = nlohmann::json(); }
 
 std::string ObrinPrefs::ToJson() { return document_.is_null() ? std::string("{}") : document_.dump(); }
 
-void ObrinPrefs::Serialize(const std::string& json) { Serialize(nlohmann::json::parse(json)); }
+void ObrinPrefs::Serialize(const std::string& json) {
+  // A deeper text would parse, then exhaust the stack when copied in or written out.
+  if (!engine::JsonNestingWithin(json))
+    throw std::invalid_argument("ObrinPrefs: the store nests deeper than " +
+                                std::to_string(engine::kMaxJsonNesting) + " levels");
+  Serialize(nlohmann::json::parse(json));
+}
 
 void ObrinPrefs::Serialize(const nlohmann::json& document) {
   if (!document.is_object() && !document.is_null())

@@ -223,6 +223,9 @@ class HalvikApplication : public engine::Component, public engine::platform::Nat
   bool GetRemoteBool(const std::string& key, bool defaultValue) const;
   int GetRemoteInt(const std::string& key, int defaultValue) const;
   std::string GetRemoteString(const std::string& key, const std::string& defaultValue) const;
+  // Takes a fetched document and the switches it holds; false, and no document, when it is not a JSON
+  // object.
+  bool ReadRemoteParams(std::string_view body);
   // The document, or null while none has arrived.
   const nlohmann::json* GetRemoteOriginalJsonData() const { return mRemoteJsonData.get(); }
   // Nothing in the game starts the fetch; the retry schedules this by name and it does nothing.

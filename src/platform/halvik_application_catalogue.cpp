@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_nesting.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/text/format.h"
@@ -38,8 +39,14 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& t
   return !error;
 }
 
+// The text as a document; nothing when it is not JSON or nests too deep to copy and write safely.
 std::optional<OrderedJson> Parse(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
+  if (!engine::JsonNestingWithin(*text)) {
+    engine::Log::Warning("product catalogue: nested deeper than " + std::to_string(engine::kMaxJsonNesting) +
+                         " levels; refused");
+    return std::nullopt;
+  }
   auto document = OrderedJson::parse(*text, nullptr, false);
   if (document.is_discarded()) return std::nullopt;
   return document;

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "engine/app.h"
+#include "engine/json_nesting.h"
 #include "framework/crypt_utils.h"
 #include "framework/mega_number.h"
 #include "framework/obrin_prefs.h"
@@ -159,6 +160,22 @@ TEST_F(ObrinPrefsTest, SerializeRoundTripsAndKeepsTheParsedKinds) {
   EXPECT_EQ(ObrinPrefs::GetInt("a"), 1) << "a refused text leaves the store";
   ObrinPrefs::Serialize(nlohmann::json{{"big", 1e300}});
   EXPECT_TRUE(std::isinf(ObrinPrefs::GetFloat("big"))) << "beyond the float range";
+}
+
+TEST_F(ObrinPrefsTest, AStoreNestedTooDeepIsRefusedWithoutExhaustingTheStack) {
+  auto nested = [](int depth) {
+    return R"({"a": 1, "deep": )" + std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']') + "}";
+  };
+  ObrinPrefs::Serialize(nested(engine::kMaxJsonNesting - 1));
+  EXPECT_EQ(ObrinPrefs::GetInt("a"), 1);
+  ObrinPrefs::Serialize(ObrinPrefs::ToJson());
+  EXPECT_EQ(ObrinPrefs::GetInt("a"), 1) << "the deepest store allowed round-trips";
+
+  ObrinPrefs::SetInt("a", 2);
+  EXPECT_THROW(ObrinPrefs::Serialize(nested(engine::kMaxJsonNesting)), std::invalid_argument);
+  EXPECT_THROW(ObrinPrefs::Serialize(nested(200000)), std::invalid_argument);
+  EXPECT_EQ(ObrinPrefs::GetInt("a"), 2) << "a refused text leaves the store";
 }
 
 TEST_F(ObrinPrefsTest, DeleteKeyLeavesANull) {

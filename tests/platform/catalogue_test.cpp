@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include <unistd.h>
 
@@ -182,7 +183,7 @@ TEST_F(CatalogueTest, SubscriptionTexts) {
 TEST_F(CatalogueTest, PersistentCopyValidation) {
   struct Case {
     const char* name;
-    const char* persistent;
+    std::string persistent;
     bool kept;
   };
   const Case cases[] = {
@@ -192,6 +193,8 @@ TEST_F(CatalogueTest, PersistentCopyValidation) {
       {"an id replaced", R"({"noads": {}, "gems": {}, "other": {}})", false},
       {"an array", R"([1, 2, 3])", false},
       {"not json", R"({"noads": )", false},
+      {"the same ids, one nested too deep to copy",
+       R"({"noads": {}, "gems": {}, "vip": )" + std::string(100000, '[') + std::string(100000, ']') + "}", false},
   };
   for (const Case& c : cases) {
     BuiltIn(kBuiltIn);
@@ -249,10 +252,11 @@ TEST_F(CatalogueTest, AMalformedReportChangesNothing) {
   const auto& before = app.IapProdcuts();
   int updates = 0;
   app.onIapProductUpdated.Add([&] { ++updates; });
-  for (const char* report : {"{\"vip\": ", "[1]", "\"text\""}) {
+  const std::string deep = R"({"vip": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  for (const std::string& report : {std::string("{\"vip\": "), std::string("[1]"), std::string("\"text\""), deep}) {
     engine::LogCapture capture;
     app.callback_updateProductIdentifiers(report);
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "callback_updateProductIdentifiers")) << report;
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "callback_updateProductIdentifiers")) << report.substr(0, 20);
   }
   EXPECT_EQ(updates, 0);
   EXPECT_FALSE(fs::exists(NetFile()));

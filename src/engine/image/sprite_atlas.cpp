@@ -15,6 +15,12 @@ float Number(const nlohmann::json& list, std::size_t i, float fallback) {
   return list.is_array() && i < list.size() && list[i].is_number() ? list[i].get<float>() : fallback;
 }
 
+// The member's text; empty when it is missing or not a text.
+std::string Text(const nlohmann::json& object, const char* key) {
+  auto it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 }  // namespace
 
 std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view name) const {
@@ -36,20 +42,27 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view json, const std
   };
   nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
   if (root.is_discarded() || !root.is_object()) return fail("it is not a JSON object");
-  auto textureName = root.value("texture", std::string());
+  auto textureName = Text(root, "texture");
   if (textureName.empty()) return fail("it names no texture");
   std::filesystem::path texturePath = folder / std::filesystem::u8path(textureName);
   auto texture = Texture2D::LoadFile(texturePath);
   if (!texture) return fail("its image '" + texturePath.string() + "' couldn't be read");
-  float ppu = root.value("pixelsPerUnit", 100.0f);
+  float ppu = 100.0f;
+  if (auto it = root.find("pixelsPerUnit"); it != root.end()) {
+    if (!it->is_number()) return fail("\"pixelsPerUnit\" is not a number");
+    ppu = it->get<float>();
+  }
 
   auto atlas = std::make_shared<SpriteAtlas>();
   atlas->texture_ = texture;
-  const auto& sprites = root.value("sprites", nlohmann::json::array());
+  // Looked up, not copied: a copy of a hostile list recurses as deep as it nests.
+  static const nlohmann::json kNoSprites = nlohmann::json::array();
+  auto found = root.find("sprites");
+  const nlohmann::json& sprites = found == root.end() ? kNoSprites : *found;
   if (!sprites.is_array()) return fail("\"sprites\" is not a list");
   float imageHeight = static_cast<float>(texture->height());
   for (const auto& item : sprites) {
-    auto name = item.is_object() ? item.value("name", std::string()) : std::string();
+    auto name = item.is_object() ? Text(item, "name") : std::string();
     if (name.empty() || !item.contains("rect")) {
       Log::Warning("Sprite atlas '" + std::string(what) + "': a sprite without a name or rect is skipped");
       continue;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <unistd.h>
 
@@ -114,6 +115,36 @@ TEST_F(AtlasTest, MissingSpritesAreNullAndLogged) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "has no sprite 'nope'"));
   EXPECT_EQ(LoadSprite("UI/none#x"), nullptr);
   EXPECT_EQ(LoadSprite(""), nullptr);
+}
+
+TEST_F(AtlasTest, AFieldOfTheWrongKindFailsTheAtlasOrSkipsTheSprite) {
+  const fs::path folder = root_ / "resources" / "UI";
+  struct Case {
+    const char* name;
+    std::string json;
+    int sprites;  // -1: the atlas is refused with an error
+  };
+  const Case cases[] = {
+      {"a texture that is no text", R"({"texture": 5})", -1},
+      {"a scale that is no number", R"({"texture": "game.png", "pixelsPerUnit": "x"})", -1},
+      {"a sprite name that is no text", R"({"texture": "game.png", "sprites": [{"name": 5, "rect": [0, 0, 8, 8]},
+                                                                                {"name": "b", "rect": [0, 0, 8, 8]}]})",
+       1},
+      {"a list nested too deep to copy",
+       R"({"texture": "game.png", "sprites": [)" + std::string(100000, '[') + std::string(100000, ']') + "]}", 0},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    std::shared_ptr<SpriteAtlas> atlas;
+    ASSERT_NO_THROW(atlas = SpriteAtlas::Parse(c.json, folder, "test")) << c.name;
+    if (c.sprites < 0) {
+      EXPECT_EQ(atlas, nullptr) << c.name;
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "Sprite atlas 'test' couldn't be read")) << c.name;
+    } else {
+      ASSERT_TRUE(atlas) << c.name;
+      EXPECT_EQ(atlas->spriteCount(), c.sprites) << c.name;
+    }
+  }
 }
 
 TEST_F(AtlasTest, AWholeImageIsOneSprite) {
