@@ -33,6 +33,7 @@
 #include "progression/game_manager.h"
 #include "progression/progression_services.h"
 #include "progression/shop_manager.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ Case ServiceCase(const char* name) {
 }
 
 TEST(StaticResetsTest, EngineResetLeavesEveryServiceFresh) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "ShopManager: built before GameManager::Init");
   engine::Engine::Reset();
   const std::string builtInAdsAppId = PlatformSettings::Get().adsAppId;
   const ForcedLanguage builtInLanguage = PublishSettingData::language();

@@ -24,6 +24,7 @@
 #include "framework/rate_box.h"
 #include "framework/real_name_box.h"
 #include "progression/progression_fixture.h"
+#include "support/log_watch.h"
 
 namespace Halvik {
 namespace {
@@ -46,7 +47,6 @@ class SystemDialogsTest : public progression_test::ProgressionFixture {
  protected:
   void SetUp() override {
     ProgressionFixture::SetUp();
-    failOnErrors = true;
     engine::Screen::SetSize(720, 1280);
     engine::DestroyImmediate(&app->node());
     app = nullptr;
@@ -132,6 +132,8 @@ class SystemDialogsTest : public progression_test::ProgressionFixture {
 // ---- MessageBox ----
 
 TEST_F(SystemDialogsTest, MessageBoxShowsItsTextUnderTheRootCanvasAndConfirms) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3031\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3030\"");
   int confirmed = 0, cancelled = 0;
   MessageBox::Create("Accept the terms?", [&] { ++confirmed; }, [&] { ++cancelled; }, true);
   EXPECT_TRUE(Live<MessageBox>().empty()) << "the layout arrives on a later frame";
@@ -152,6 +154,8 @@ TEST_F(SystemDialogsTest, MessageBoxShowsItsTextUnderTheRootCanvasAndConfirms) {
 }
 
 TEST_F(SystemDialogsTest, MessageBoxWithoutCancelShowsOnlyConfirm) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3031\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3030\"");
   MessageBox::Create("Notice", nullptr, nullptr, false);
   Settle();
   ASSERT_EQ(Live<MessageBox>().size(), 1u);
@@ -161,6 +165,8 @@ TEST_F(SystemDialogsTest, MessageBoxWithoutCancelShowsOnlyConfirm) {
 }
 
 TEST_F(SystemDialogsTest, MessageBoxButtonsWithEmptyCallbacksOnlyClose) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3031\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3030\"");
   for (const char* button : {"confirm", "cancel"}) {
     SCOPED_TRACE(button);
     MessageBox::Create("Text", nullptr, nullptr, true);
@@ -173,6 +179,8 @@ TEST_F(SystemDialogsTest, MessageBoxButtonsWithEmptyCallbacksOnlyClose) {
 }
 
 TEST_F(SystemDialogsTest, MessageBoxCancelRunsOnlyTheCancelCallback) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3031\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3030\"");
   std::string answers;
   MessageBox::Create("Text", [&] { answers += "confirm;"; }, [&] { answers += "cancel;"; }, true);
   Settle();
@@ -182,6 +190,8 @@ TEST_F(SystemDialogsTest, MessageBoxCancelRunsOnlyTheCancelCallback) {
 }
 
 TEST_F(SystemDialogsTest, MessageBoxDiesWithItsScene) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3031\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3030\"");
   MessageBox::Create("Text", nullptr, nullptr, true);
   Settle();
   ASSERT_EQ(Live<MessageBox>().size(), 1u);
@@ -192,6 +202,8 @@ TEST_F(SystemDialogsTest, MessageBoxDiesWithItsScene) {
 // ---- RateBox ----
 
 TEST_F(SystemDialogsTest, RateBoxAnswersLikeOrUnlikeAndReportsThePress) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3035\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3036\"");
   struct Case {
     const char* button;
     bool answer;
@@ -218,6 +230,8 @@ TEST_F(SystemDialogsTest, RateBoxAnswersLikeOrUnlikeAndReportsThePress) {
 }
 
 TEST_F(SystemDialogsTest, RateBoxWithoutCallbackStillCloses) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3035\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3036\"");
   RateBox::Create(nullptr);
   Settle();
   ASSERT_EQ(Live<RateBox>().size(), 1u);
@@ -351,6 +365,8 @@ TEST_F(SystemDialogsTest, NewVersionBoxCloseOpensNothingAndEveryShowOpensAnother
 // ---- RealNameBox ----
 
 TEST_F(SystemDialogsTest, RealNameBoxOpensInVerificationModeAndSurvivesSceneLoads) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   RealNameBox::Show();
   EXPECT_FALSE(RealNameBox::instance);
   Settle();
@@ -375,6 +391,8 @@ TEST_F(SystemDialogsTest, RealNameBoxOpensInVerificationModeAndSurvivesSceneLoad
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxNoticeModeFollowsTheLimitAndTheVerificationNeed) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   struct Case {
     Limit limit;
     bool needVerified;
@@ -411,6 +429,8 @@ TEST_F(SystemDialogsTest, RealNameBoxNoticeModeFollowsTheLimitAndTheVerification
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxOtherLimitsGiveEmptyTipsWhenSetDirectly) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   RealNameBox::Show();
   Settle();
   ASSERT_TRUE(RealNameBox::instance);
@@ -425,6 +445,8 @@ TEST_F(SystemDialogsTest, RealNameBoxOtherLimitsGiveEmptyTipsWhenSetDirectly) {
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxReusesTheLiveDialog) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   RealNameBox::Show();
   Settle();
   ASSERT_TRUE(RealNameBox::instance);
@@ -443,6 +465,8 @@ TEST_F(SystemDialogsTest, RealNameBoxReusesTheLiveDialog) {
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxRequestsWhileTheLayoutLoadsOpenOneDialogInTheLatestMode) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   RealNameBox::Show();
   HalvikApplication::AntiAddictionResultModel model;
   model.limitType = Limit::InLimitDuration;
@@ -454,6 +478,8 @@ TEST_F(SystemDialogsTest, RealNameBoxRequestsWhileTheLayoutLoadsOpenOneDialogInT
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxIgnoresPreReminderAndNone) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   for (Limit limit : {Limit::PreReminder, Limit::None}) {
     HalvikApplication::AntiAddictionResultModel model;
     model.limitType = limit;
@@ -472,6 +498,8 @@ TEST_F(SystemDialogsTest, RealNameBoxIgnoresPreReminderAndNone) {
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxSuccessfulVerificationPaysOnceAndCloses) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   for (Result success : {Result::SuccForAdult, Result::SuccForMinorAdult}) {
     SCOPED_TRACE(static_cast<int>(success));
     GameManager::SetNeedRealNameVerified(true);
@@ -495,6 +523,8 @@ TEST_F(SystemDialogsTest, RealNameBoxSuccessfulVerificationPaysOnceAndCloses) {
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxAlreadyVerifiedClosesWithoutGems) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   GameManager::SetNeedRealNameVerified(true);
   int gems = GameManager::gem();
   RealNameBox::Show();
@@ -511,6 +541,8 @@ TEST_F(SystemDialogsTest, RealNameBoxAlreadyVerifiedClosesWithoutGems) {
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxFailedVerificationLeavesItOpenAndUnchanged) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   GameManager::SetNeedRealNameVerified(true);
   int gems = GameManager::gem();
   RealNameBox::Show();
@@ -537,6 +569,8 @@ TEST_F(SystemDialogsTest, RealNameBoxFailedVerificationLeavesItOpenAndUnchanged)
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxQuitAppAsksThePlatformAndNothingHappensWithoutOne) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   HalvikApplication::AntiAddictionResultModel model;
   model.limitType = Limit::TimeUsed;
   RealNameBox::AntiAddictionNotified(model);

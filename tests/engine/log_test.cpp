@@ -1,10 +1,13 @@
 #include "engine/log.h"
+#include "support/log_watch.h"
 
 #include <gtest/gtest.h>
 
 namespace engine {
 
 TEST(Log, CaptureSeesLinesByLevelUntilItEnds) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "two");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "three");
   {
     LogCapture capture;
     Log::Info("one");

@@ -27,6 +27,7 @@
 #include "progression/game_manager.h"
 #include "progression/particle_system_target.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -349,6 +350,11 @@ class ItoEffectTest : public testing_support::EngineFixture {
 };
 
 TEST_F(ItoEffectTest, DestroyedAfterTheDelayOnlyWhenOneIsGiven) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/.prefab' couldn't be loaded");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Dress/Weapon/shoes");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Player/player.pref");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/' couldn't be loaded: no ad");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/MapElement/Treasur");
   ASSERT_TRUE(Halvik::ResourceCollector::IsLoadAllComplete());
   engine::Node& parent = engine::Node::Create("boss");
   engine::Node* kept = GameManager::PlayITOEffect("hit", &parent, 0);
@@ -367,6 +373,12 @@ TEST_F(ItoEffectTest, DestroyedAfterTheDelayOnlyWhenOneIsGiven) {
 }
 
 TEST_F(ItoEffectTest, AnEffectNeverPreloadedGivesNothing) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/.prefab' couldn't be loaded");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Dress/Weapon/shoes");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Player/player.pref");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/' couldn't be loaded: no ad");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/MapElement/Treasur");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "ResourceCollector: effect 'Assets/Game/Resources_moved/Effec");
   engine::Node& parent = engine::Node::Create("boss");
   EXPECT_EQ(GameManager::PlayITOEffect("missing", &parent, 1), nullptr);
   EXPECT_EQ(parent.ChildCount(), 0);

@@ -13,6 +13,7 @@
 #include "engine/image/sprite_atlas.h"
 #include "engine/image/texture2d.h"
 #include "engine/log.h"
+#include "support/log_watch.h"
 
 namespace engine {
 namespace {
@@ -91,6 +92,7 @@ class AtlasTest : public ::testing::Test {
 };
 
 TEST_F(AtlasTest, SpritesByNameWithRectsFromTheImageTop) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "Asset catalogue '");
   auto diamond = LoadSprite("UI/game#game_diamond");
   ASSERT_TRUE(diamond);
   EXPECT_EQ(diamond->name(), "game_diamond");
@@ -110,6 +112,9 @@ TEST_F(AtlasTest, SpritesByNameWithRectsFromTheImageTop) {
 }
 
 TEST_F(AtlasTest, MissingSpritesAreNullAndLogged) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "Asset catalogue '");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Sprite atlas 'UI/game' has no sprite 'nope'");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'UI/none' couldn't be loaded: no address, resource or pa");
   EXPECT_EQ(LoadSprite("UI/game#nope"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "has no sprite 'nope'"));
   EXPECT_EQ(LoadSprite("UI/none#x"), nullptr);
@@ -117,6 +122,7 @@ TEST_F(AtlasTest, MissingSpritesAreNullAndLogged) {
 }
 
 TEST_F(AtlasTest, AWholeImageIsOneSprite) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "Asset catalogue '");
   auto icon = LoadSprite("UI/icon");
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->rect(), engine::Rect(0, 0, 128, 64));
