@@ -24,7 +24,6 @@
 #include "framework/rate_box.h"
 #include "framework/real_name_box.h"
 #include "progression/progression_fixture.h"
-#include "support/log_watch.h"
 
 namespace Halvik {
 namespace {
@@ -80,6 +79,13 @@ class SystemDialogsTest : public progression_test::ProgressionFixture {
         Row<StringTemplate>({{"key", "@22014"}, {"text", " Verify now."}}),
         Row<StringTemplate>({{"key", "@12005"}, {"text", "Nope"}}),
         Row<StringTemplate>({{"key", "@6006"}, {"text", "Shut"}}),
+        // The dialogs' own button and title labels.
+        Row<StringTemplate>({{"key", "@3030"}, {"text", "OK"}}),
+        Row<StringTemplate>({{"key", "@3031"}, {"text", "Cancel"}}),
+        Row<StringTemplate>({{"key", "@3035"}, {"text", "Like"}}),
+        Row<StringTemplate>({{"key", "@3036"}, {"text", "Unlike"}}),
+        Row<StringTemplate>({{"key", "@22020"}, {"text", "Name"}}),
+        Row<StringTemplate>({{"key", "@22021"}, {"text", "ID number"}}),
     });
   }
 
@@ -132,8 +138,6 @@ class SystemDialogsTest : public progression_test::ProgressionFixture {
 // ---- MessageBox ----
 
 TEST_F(SystemDialogsTest, MessageBoxShowsItsTextUnderTheRootCanvasAndConfirms) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3031\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3030\"");
   int confirmed = 0, cancelled = 0;
   MessageBox::Create("Accept the terms?", [&] { ++confirmed; }, [&] { ++cancelled; }, true);
   EXPECT_TRUE(Live<MessageBox>().empty()) << "the layout arrives on a later frame";
@@ -154,8 +158,6 @@ TEST_F(SystemDialogsTest, MessageBoxShowsItsTextUnderTheRootCanvasAndConfirms) {
 }
 
 TEST_F(SystemDialogsTest, MessageBoxWithoutCancelShowsOnlyConfirm) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3031\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3030\"");
   MessageBox::Create("Notice", nullptr, nullptr, false);
   Settle();
   ASSERT_EQ(Live<MessageBox>().size(), 1u);
@@ -165,8 +167,6 @@ TEST_F(SystemDialogsTest, MessageBoxWithoutCancelShowsOnlyConfirm) {
 }
 
 TEST_F(SystemDialogsTest, MessageBoxButtonsWithEmptyCallbacksOnlyClose) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3031\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3030\"");
   for (const char* button : {"confirm", "cancel"}) {
     SCOPED_TRACE(button);
     MessageBox::Create("Text", nullptr, nullptr, true);
@@ -179,8 +179,6 @@ TEST_F(SystemDialogsTest, MessageBoxButtonsWithEmptyCallbacksOnlyClose) {
 }
 
 TEST_F(SystemDialogsTest, MessageBoxCancelRunsOnlyTheCancelCallback) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3031\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3030\"");
   std::string answers;
   MessageBox::Create("Text", [&] { answers += "confirm;"; }, [&] { answers += "cancel;"; }, true);
   Settle();
@@ -190,8 +188,6 @@ TEST_F(SystemDialogsTest, MessageBoxCancelRunsOnlyTheCancelCallback) {
 }
 
 TEST_F(SystemDialogsTest, MessageBoxDiesWithItsScene) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3031\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3030\"");
   MessageBox::Create("Text", nullptr, nullptr, true);
   Settle();
   ASSERT_EQ(Live<MessageBox>().size(), 1u);
@@ -202,8 +198,6 @@ TEST_F(SystemDialogsTest, MessageBoxDiesWithItsScene) {
 // ---- RateBox ----
 
 TEST_F(SystemDialogsTest, RateBoxAnswersLikeOrUnlikeAndReportsThePress) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3035\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3036\"");
   struct Case {
     const char* button;
     bool answer;
@@ -230,8 +224,6 @@ TEST_F(SystemDialogsTest, RateBoxAnswersLikeOrUnlikeAndReportsThePress) {
 }
 
 TEST_F(SystemDialogsTest, RateBoxWithoutCallbackStillCloses) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3035\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@3036\"");
   RateBox::Create(nullptr);
   Settle();
   ASSERT_EQ(Live<RateBox>().size(), 1u);
@@ -365,8 +357,6 @@ TEST_F(SystemDialogsTest, NewVersionBoxCloseOpensNothingAndEveryShowOpensAnother
 // ---- RealNameBox ----
 
 TEST_F(SystemDialogsTest, RealNameBoxOpensInVerificationModeAndSurvivesSceneLoads) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   RealNameBox::Show();
   EXPECT_FALSE(RealNameBox::instance);
   Settle();
@@ -391,8 +381,6 @@ TEST_F(SystemDialogsTest, RealNameBoxOpensInVerificationModeAndSurvivesSceneLoad
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxNoticeModeFollowsTheLimitAndTheVerificationNeed) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   struct Case {
     Limit limit;
     bool needVerified;
@@ -429,8 +417,6 @@ TEST_F(SystemDialogsTest, RealNameBoxNoticeModeFollowsTheLimitAndTheVerification
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxOtherLimitsGiveEmptyTipsWhenSetDirectly) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   RealNameBox::Show();
   Settle();
   ASSERT_TRUE(RealNameBox::instance);
@@ -445,8 +431,6 @@ TEST_F(SystemDialogsTest, RealNameBoxOtherLimitsGiveEmptyTipsWhenSetDirectly) {
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxReusesTheLiveDialog) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   RealNameBox::Show();
   Settle();
   ASSERT_TRUE(RealNameBox::instance);
@@ -465,8 +449,6 @@ TEST_F(SystemDialogsTest, RealNameBoxReusesTheLiveDialog) {
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxRequestsWhileTheLayoutLoadsOpenOneDialogInTheLatestMode) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   RealNameBox::Show();
   HalvikApplication::AntiAddictionResultModel model;
   model.limitType = Limit::InLimitDuration;
@@ -478,8 +460,6 @@ TEST_F(SystemDialogsTest, RealNameBoxRequestsWhileTheLayoutLoadsOpenOneDialogInT
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxIgnoresPreReminderAndNone) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   for (Limit limit : {Limit::PreReminder, Limit::None}) {
     HalvikApplication::AntiAddictionResultModel model;
     model.limitType = limit;
@@ -498,8 +478,6 @@ TEST_F(SystemDialogsTest, RealNameBoxIgnoresPreReminderAndNone) {
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxSuccessfulVerificationPaysOnceAndCloses) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   for (Result success : {Result::SuccForAdult, Result::SuccForMinorAdult}) {
     SCOPED_TRACE(static_cast<int>(success));
     GameManager::SetNeedRealNameVerified(true);
@@ -523,8 +501,6 @@ TEST_F(SystemDialogsTest, RealNameBoxSuccessfulVerificationPaysOnceAndCloses) {
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxAlreadyVerifiedClosesWithoutGems) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   GameManager::SetNeedRealNameVerified(true);
   int gems = GameManager::gem();
   RealNameBox::Show();
@@ -541,8 +517,6 @@ TEST_F(SystemDialogsTest, RealNameBoxAlreadyVerifiedClosesWithoutGems) {
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxFailedVerificationLeavesItOpenAndUnchanged) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   GameManager::SetNeedRealNameVerified(true);
   int gems = GameManager::gem();
   RealNameBox::Show();
@@ -569,8 +543,6 @@ TEST_F(SystemDialogsTest, RealNameBoxFailedVerificationLeavesItOpenAndUnchanged)
 }
 
 TEST_F(SystemDialogsTest, RealNameBoxQuitAppAsksThePlatformAndNothingHappensWithoutOne) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22020\"");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@22021\"");
   HalvikApplication::AntiAddictionResultModel model;
   model.limitType = Limit::TimeUsed;
   RealNameBox::AntiAddictionNotified(model);
