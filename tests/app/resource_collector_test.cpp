@@ -227,7 +227,7 @@ TEST_F(ResourceCollectorTest, AFailedLabelQueryCountsAsDoneAndIsLogged) {
 }
 
 TEST_F(ResourceCollectorTest, AnUnreadableCatalogueStillCompletes) {
-  testing_support::ExpectLog(engine::LogLevel::Error, "Asset catalogue '");
+  testing_support::ExpectLog(engine::LogLevel::Error, "couldn't be read: it is not a JSON list");
   testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Motor/moto_a.prefa");
   testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Motor/moto_missing");
   testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Dress/Weapon/shoes");

@@ -89,7 +89,7 @@ TEST_F(DataFiles, SaveWritesAScrambledFileThatLoadsBack) {
 
 TEST_F(DataFiles, AFailedSaveLeavesThePreviousFileAndLogsNoSuccess) {
   testing_support::ExpectLog(engine::LogLevel::Error, "cannot rename ");
-  testing_support::ExpectLog(engine::LogLevel::Error, "");
+  testing_support::ExpectLog(engine::LogLevel::Error, "没有存储成功！！");
   testing_support::ExpectLog(engine::LogLevel::Error, "cannot create a temporary file in ");
   // A target that cannot be replaced: a folder holding a file.
   std::filesystem::path target = root_ / "DesignGradeData.bytes";
@@ -128,7 +128,7 @@ TEST_F(DataFiles, ThePersistentAndPackagedFolderFormsRoundTrip) {
 }
 
 TEST_F(DataFiles, LoadingFailuresAreReportedAsThePathTellsOrThrown) {
-  testing_support::ExpectLog(engine::LogLevel::Error, "");
+  testing_support::ExpectLog(engine::LogLevel::Error, "不存在!!");
   testing_support::ExpectLog(engine::LogLevel::Error, "数据过时");
   engine::LogCapture log;
   EXPECT_FALSE(ReadBinaryTool::Load<DesignGradeTable>(root_ / "none.bytes"));

@@ -101,7 +101,7 @@ TEST_F(AssetsTest, CatalogueLocatesAddressesAndListsLabelsInOrder) {
 }
 
 TEST_F(AssetsTest, AMissingCatalogueIsEmptyAndLoggedOnce) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "Asset catalogue '");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   EXPECT_EQ(Assets::Locate("anything"), nullptr);
   EXPECT_TRUE(Assets::WithLabel("ui").empty());
   EXPECT_EQ(Assets::Locate("other"), nullptr);
@@ -117,8 +117,9 @@ TEST_F(AssetsTest, AMissingCatalogueIsEmptyAndLoggedOnce) {
 }
 
 TEST_F(AssetsTest, BadCatalogueEntriesAreSkippedAndAnUnreadableCatalogueIsEmpty) {
-  testing_support::ExpectLog(engine::LogLevel::Error, "Asset catalogue '");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "Asset catalogue '");
+  testing_support::ExpectLog(engine::LogLevel::Error, "skipped: ");
+  testing_support::ExpectLog(engine::LogLevel::Error, "couldn't be read: it is not a JSON list");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is listed twice; the first entry counts");
   Write("catalog.json", R"json([
     {"address": "good", "path": "a.txt"},
     {"path": "b.txt"},
@@ -229,7 +230,7 @@ TEST_F(AssetsTest, FailuresLogTheKeyAndGiveNull) {
 }
 
 TEST_F(AssetsTest, TextAssetsGiveAFreshByteCopyEachTime) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "Asset catalogue '");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   Write("resources/DesignBinaryData/DesignGradeData.bytes", std::string("\x01\x02\x03", 3));
   auto asset = Assets::Load<TextAsset>("DesignBinaryData/DesignGradeData");
   ASSERT_NE(asset, nullptr);

@@ -321,7 +321,7 @@ TEST_F(UiKitTest, ScrollRectDragClicksOnATapAndScrollsOnADrag) {
 }
 
 TEST_F(UiKitTest, PanexAtlasRemembersEveryAnswer) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "Asset catalogue '");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'UI/game' couldn't be loaded: no address, resource or pa");
   std::filesystem::path saved = engine::App::PackagedDir();
   std::filesystem::path dir = engine::App::DataDir() / "atlas-packaged";

@@ -37,28 +37,30 @@ class LogWatchListener : public ::testing::EmptyTestEventListener {
     W().expected.clear();
   }
   // Runs before the result printer's own end-of-test step, so these failures belong to the test.
-  void OnTestEnd(const ::testing::TestInfo&) override {
-    std::vector<engine::LogEntry> lines;
-    std::vector<Expectation> expected;
-    {
-      std::lock_guard lock(W().mutex);
-      lines.swap(W().lines);
-      expected.swap(W().expected);
-    }
-    for (const engine::LogEntry& line : lines) {
-      bool declared = false;
-      for (Expectation& e : expected) {
-        if (e.level == line.level && line.text.find(e.fragment) != std::string::npos) e.seen = declared = true;
-      }
-      if (!declared) ADD_FAILURE() << "undeclared " << LevelName(line.level) << " logged: " << line.text;
-    }
-    for (const Expectation& e : expected) {
-      if (!e.seen) ADD_FAILURE() << "expected " << LevelName(e.level) << " never logged: \"" << e.fragment << "\"";
-    }
-  }
+  void OnTestEnd(const ::testing::TestInfo&) override { CheckLog(); }
 };
 
 }  // namespace
+
+void CheckLog() {
+  std::vector<engine::LogEntry> lines;
+  std::vector<Expectation> expected;
+  {
+    std::lock_guard lock(W().mutex);
+    lines.swap(W().lines);
+    expected.swap(W().expected);
+  }
+  for (const engine::LogEntry& line : lines) {
+    bool declared = false;
+    for (Expectation& e : expected) {
+      if (e.level == line.level && line.text.find(e.fragment) != std::string::npos) e.seen = declared = true;
+    }
+    if (!declared) ADD_FAILURE() << "undeclared " << LevelName(line.level) << " logged: " << line.text;
+  }
+  for (const Expectation& e : expected) {
+    if (!e.seen) ADD_FAILURE() << "expected " << LevelName(e.level) << " never logged: \"" << e.fragment << "\"";
+  }
+}
 
 void ExpectLog(engine::LogLevel level, std::string_view fragment) {
   std::lock_guard lock(W().mutex);

@@ -13,6 +13,10 @@ namespace testing_support {
 // line is then allowed. Lines below warning level never need declaring.
 void ExpectLog(engine::LogLevel level, std::string_view fragment);
 
+// Fails the running test for each undeclared line and each declared line that never came, then starts
+// afresh; the watch calls it at the end of every test.
+void CheckLog();
+
 // Installs the watch as a test event listener (called once by the test entry).
 void InstallLogWatch();
 

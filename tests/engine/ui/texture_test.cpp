@@ -92,7 +92,7 @@ class AtlasTest : public ::testing::Test {
 };
 
 TEST_F(AtlasTest, SpritesByNameWithRectsFromTheImageTop) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "Asset catalogue '");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   auto diamond = LoadSprite("UI/game#game_diamond");
   ASSERT_TRUE(diamond);
   EXPECT_EQ(diamond->name(), "game_diamond");
@@ -112,7 +112,7 @@ TEST_F(AtlasTest, SpritesByNameWithRectsFromTheImageTop) {
 }
 
 TEST_F(AtlasTest, MissingSpritesAreNullAndLogged) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "Asset catalogue '");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   testing_support::ExpectLog(engine::LogLevel::Error, "Sprite atlas 'UI/game' has no sprite 'nope'");
   testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'UI/none' couldn't be loaded: no address, resource or pa");
   EXPECT_EQ(LoadSprite("UI/game#nope"), nullptr);
@@ -122,7 +122,7 @@ TEST_F(AtlasTest, MissingSpritesAreNullAndLogged) {
 }
 
 TEST_F(AtlasTest, AWholeImageIsOneSprite) {
-  testing_support::ExpectLog(engine::LogLevel::Warning, "Asset catalogue '");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   auto icon = LoadSprite("UI/icon");
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->rect(), engine::Rect(0, 0, 128, 64));
