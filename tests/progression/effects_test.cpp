@@ -334,6 +334,8 @@ class ItoEffectTest : public testing_support::EngineFixture {
     OneEmptyRow<MotorcycleTemplate>();
     OneEmptyRow<WeaponTemplate>();
     Halvik::ResourceCollector::ResetForTests();
+    // The empty model rows and the driver, treasure and default weapon have no packaged file.
+    testing_support::ExpectLog(engine::LogLevel::Error, "couldn't be loaded: no address, resource or packaged file");
     Halvik::ResourceCollector::CollectOnSplash();
     for (int i = 0; i < 10 && !Halvik::ResourceCollector::IsLoadAllComplete(); ++i) Frames(1);
   }
@@ -350,11 +352,6 @@ class ItoEffectTest : public testing_support::EngineFixture {
 };
 
 TEST_F(ItoEffectTest, DestroyedAfterTheDelayOnlyWhenOneIsGiven) {
-  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/.prefab' couldn't be loaded");
-  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Dress/Weapon/shoes");
-  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Player/player.pref");
-  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/' couldn't be loaded: no ad");
-  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/MapElement/Treasur");
   ASSERT_TRUE(Halvik::ResourceCollector::IsLoadAllComplete());
   engine::Node& parent = engine::Node::Create("boss");
   engine::Node* kept = GameManager::PlayITOEffect("hit", &parent, 0);
@@ -373,11 +370,6 @@ TEST_F(ItoEffectTest, DestroyedAfterTheDelayOnlyWhenOneIsGiven) {
 }
 
 TEST_F(ItoEffectTest, AnEffectNeverPreloadedGivesNothing) {
-  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/.prefab' couldn't be loaded");
-  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Dress/Weapon/shoes");
-  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Player/player.pref");
-  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/' couldn't be loaded: no ad");
-  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/MapElement/Treasur");
   testing_support::ExpectLog(engine::LogLevel::Warning, "ResourceCollector: effect 'Assets/Game/Resources_moved/Effec");
   engine::Node& parent = engine::Node::Create("boss");
   EXPECT_EQ(GameManager::PlayITOEffect("missing", &parent, 1), nullptr);
