@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/render/shader.h"
+#include "engine/reset_registry.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/templates.h"
@@ -39,6 +40,13 @@ namespace {
 
 engine::Ref<GameApplication> sInstance;
 bool sProgressStarted = false;
+
+const engine::ResetRegistration kReset("GameApplication", [] {
+  sInstance.reset();
+  sProgressStarted = false;
+  GameApplication::IsLoadingRes = false;
+  GameApplication::StartupScene = "GameScene";
+});
 
 void Step(const std::string& what) { engine::Log::Info("Start-up: " + what); }
 
@@ -209,18 +217,4 @@ bool GameApplication::myselfChannel() {
   Channel c = channel();
   return c == Channel::brackfen_h5 || c == Channel::android_topon || c == Channel::ios_inland ||
          c == Channel::android_vivo || c == Channel::android_oppo || c == Channel::android_xiaomi;
-}
-
-void GameApplication::ResetForTests() {
-  sInstance.reset();
-  sProgressStarted = false;
-  IsLoadingRes = false;
-  StartupScene = "GameScene";
-  ProgressionServices::application = nullptr;
-  ConfigManager::onLanguageConvert = nullptr;
-  HalvikApplication::addCrossPromotionClient = nullptr;
-  HalvikApplication::addSoundPlayer = nullptr;
-  HalvikApplication::setMasterAudioVolume = nullptr;
-  ProgressionServices::showToast = nullptr;
-  ProgressionServices::openRateBox = nullptr;
 }

@@ -31,7 +31,4 @@ class GameApplication : public HalvikApplicationImp {
   // Distribution-channel groups of the platform layer's channel.
   bool isOversea();
   bool myselfChannel();
-
-  // Forgets the root and the start-up state (tests).
-  static void ResetForTests();
 };

@@ -7,6 +7,7 @@
 #include "data/config_tables.h"
 #include "engine/app.h"
 #include "engine/log.h"
+#include "engine/reset_registry.h"
 #include "engine/resources.h"
 
 namespace {
@@ -101,3 +102,12 @@ void ConfigManager::Reset() {
   sInitialized = false;
   Initialize();
 }
+
+namespace {
+// Every table unparsed, so the next lookup loads the texts again and chooses the language anew.
+const engine::ResetRegistration kReset("ConfigManager", [] {
+  ConfigManager::onLanguageConvert = nullptr;
+  for (const ConfigTableInfo& table : kTables) table.setSerializeCsv("");
+  ConfigManager::sInitialized = false;
+});
+}  // namespace

@@ -9,6 +9,7 @@
 #include "engine/lifecycle.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/reset_registry.h"
 
 namespace engine {
 namespace {
@@ -115,6 +116,10 @@ void App::Quit() {
 }
 bool App::QuitRequested() { return State().quitRequested; }
 void App::ClearQuitRequest() { State().quitRequested = false; }
+
+namespace {
+const ResetRegistration kReset("App", &App::ClearQuitRequest);
+}  // namespace
 
 void App::OpenURL(std::string_view url) {
   Log::Info("App: open URL " + std::string(url));

@@ -1,5 +1,7 @@
 #include "engine/clock.h"
 
+#include "engine/reset_registry.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -157,6 +159,10 @@ void Clock::Advance(double seconds) {
 }
 
 void Clock::UseSystem() { State() = ClockState{}; }
+
+namespace {
+const ResetRegistration kReset("Clock", &Clock::UseSystem);
+}  // namespace
 
 bool Clock::IsFixed() { return State().fixed; }
 

@@ -5,6 +5,7 @@
 #include "engine/component.h"
 #include "engine/guard.h"
 #include "engine/lifecycle.h"
+#include "engine/reset_registry.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 
@@ -97,6 +98,8 @@ void Engine::Reset() {
   Time::state_ = Time::State{};
   S().physicsAccumulator = 0;
   MainThread::Drain();
+  // Last, so no destruction or posted call refills a service's statics after its reset.
+  RunRegisteredResets();
 }
 
 void Engine::AddSystem(EngineSystem* system, int order) {

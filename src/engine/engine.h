@@ -35,7 +35,8 @@ class Engine {
   static void Tick(float unscaledDelta);
   // Runs `frames` frames of 1/60 s.
   static void Run(int frames, float delta = 1.0f / 60.0f);
-  // Destroys every scene and object and resets time, delayed calls, routines and systems (tests).
+  // Destroys every scene and object and resets time, delayed calls, routines, systems and every
+  // registered static state (engine/reset_registry.h); tests start from it.
   static void Reset();
 
   static void AddSystem(EngineSystem* system, int order = 0);

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/reset_registry.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/templates.h"
@@ -134,5 +135,9 @@ void ReadLoadingSceneFade(LoadingSceneFade& fade, const engine::Json& j, engine:
 
 HALVIK_COMPONENT(LoadingSceneFade, ReadLoadingSceneFade);
 HALVIK_COMPONENT(LoadingBlankScene);
+
+namespace {
+const engine::ResetRegistration kReset("LoadingScene", [] { LoadingScene::Loading = false; });
+}  // namespace
 
 }  // namespace Halvik

@@ -6,6 +6,7 @@
 #include "data/equipment_tables.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/log.h"
+#include "engine/reset_registry.h"
 #include "engine/templates.h"
 #include "framework/halvik_utils.h"
 
@@ -195,5 +196,9 @@ void ResourceCollector::ResetForTests() {
   holdLoads_ = false;
   heldLoads_.clear();
 }
+
+namespace {
+const engine::ResetRegistration kReset("ResourceCollector", &ResourceCollector::ResetForTests);
+}  // namespace
 
 }  // namespace Halvik

@@ -2,6 +2,7 @@
 
 #include "data/equipment_tables.h"
 #include "engine/log.h"
+#include "engine/reset_registry.h"
 #include "framework/sound_2d.h"
 
 namespace Halvik {
@@ -75,6 +76,13 @@ bool SampleSound2D::IsSoundEffectMute() { return Sound2D::IsSoundEffectMute(); }
 void SampleSound2D::SetIsSoundEffectMute(bool mute) { Sound2D::SetIsSoundEffectMute(mute); }
 bool SampleSound2D::IsBackgroundMute() { return Sound2D::IsBackgroundMute(); }
 void SampleSound2D::SetIsBackgroundMute(bool mute) { Sound2D::SetIsBackgroundMute(mute); }
+
+namespace {
+const engine::ResetRegistration kReset("SampleSound2D", [] {
+  SampleSound2D::OnKey2Audio = nullptr;
+  SampleSound2D::OnKey2AudioNoParam = nullptr;
+});
+}  // namespace
 
 namespace {
 

@@ -9,7 +9,12 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "engine/reset_registry.h"
 #include "platform/sdk_controller.h"
+
+namespace {
+const engine::ResetRegistration kReset("ABTestManager", &ABTestManager::Clear);
+}  // namespace
 
 std::string ABTestManager::autoName() { return "v" + engine::App::Version(); }
 

@@ -13,6 +13,7 @@
 #include "engine/node.h"
 #include "engine/platform/social.h"
 #include "engine/prefs.h"
+#include "engine/reset_registry.h"
 #include "engine/scene.h"
 #include "platform/iap_product.h"
 #include "platform/online_time.h"
@@ -37,6 +38,14 @@ std::optional<HalvikApplication::Channel> ParseChannel(std::string_view text) {
   return channel;
 }
 
+
+namespace {
+const engine::ResetRegistration kReset("HalvikApplication", [] {
+  HalvikApplication::addCrossPromotionClient = nullptr;
+  HalvikApplication::addSoundPlayer = nullptr;
+  HalvikApplication::setMasterAudioVolume = nullptr;
+});
+}  // namespace
 HalvikApplication::HalvikApplication() = default;
 HalvikApplication::~HalvikApplication() = default;
 

@@ -9,6 +9,7 @@
 
 #include "engine/app.h"
 #include "engine/log.h"
+#include "engine/reset_registry.h"
 
 namespace {
 
@@ -86,3 +87,7 @@ const PlatformSettings& PlatformSettings::Get() {
 
 void PlatformSettings::Use(PlatformSettings settings) { Current() = std::move(settings); }
 void PlatformSettings::Reset() { Current().reset(); }
+
+namespace {
+const engine::ResetRegistration kReset("PlatformSettings", &PlatformSettings::Reset);
+}  // namespace

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "engine/reset_registry.h"
 #include "engine/resources.h"
 
 namespace {
@@ -78,6 +79,10 @@ bool PublishSettingData::forceDisableDevConsole() { return Settings().forceDisab
 
 void PublishSettingData::Use(const PublishSettingSO& settings) { Loaded() = settings; }
 void PublishSettingData::Reset() { Loaded().reset(); }
+
+namespace {
+const engine::ResetRegistration kReset("PublishSettingData", &PublishSettingData::Reset);
+}  // namespace
 
 bool PublishSettingData::IsOversea(ChannelType channel) {
   switch (channel) {

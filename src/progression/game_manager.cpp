@@ -9,6 +9,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/reset_registry.h"
 #include "engine/text/bidi.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
@@ -139,6 +140,14 @@ void GameManager::ResetForTests() {
   ChallengeManager::Reset();
   TaskManager::ForgetInstance();
 }
+
+namespace {
+// An engine reset also drops the analytics sink; a restart (ResetForTests alone) keeps it.
+const engine::ResetRegistration kReset("GameManager", [] {
+  GameManager::trackSink = nullptr;
+  GameManager::ResetForTests();
+});
+}  // namespace
 
 int GameManager::nowDay() { return static_cast<int>(engine::Clock::NowTicks() / engine::kTicksPerDay); }
 

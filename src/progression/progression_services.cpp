@@ -2,8 +2,17 @@
 
 #include "data/world_tables.h"
 #include "engine/prefs.h"
+#include "engine/reset_registry.h"
 #include "platform/sdk_controller.h"
 #include "progression/game_manager.h"
+
+namespace {
+const engine::ResetRegistration kReset("ProgressionServices", [] {
+  ProgressionServices::application = nullptr;
+  ProgressionServices::showToast = nullptr;
+  ProgressionServices::openRateBox = nullptr;
+});
+}  // namespace
 
 void ChallengeBossPanel::UnlockBoss(int index, int level) {
   const MainTemplate* config = GameManager::config;

@@ -23,6 +23,7 @@
 #include "framework/scene_base.h"
 #include "framework/scene_files.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace Halvik {
 namespace {
@@ -157,7 +158,6 @@ TEST_F(LoadingSceneTest, ASwitchPassesThroughEveryStateAndEndsInTheTarget) {
 }
 
 TEST_F(LoadingSceneTest, TwoRequestsInOneFrameLoadTheTargetOnce) {
-  failOnErrors = true;
   LoadingScene::GotoScene("GameScene", "LoadingScene");
   LoadingScene::GotoScene("GameScene", "LoadingScene");
   Frames(1);
@@ -168,7 +168,6 @@ TEST_F(LoadingSceneTest, TwoRequestsInOneFrameLoadTheTargetOnce) {
 }
 
 TEST_F(LoadingSceneTest, ASecondTargetDuringASwitchIsDropped) {
-  failOnErrors = true;
   LoadingScene::GotoScene("GameScene", "LoadingScene");
   Frames(10);
   LoadingScene::GotoScene("MotorcycleScene", "LoadingScene");
@@ -342,6 +341,10 @@ TEST_F(LoadingSceneTest, ASecondFingerInTheFrameOfTheRequestIsBlocked) {
 }
 
 TEST_F(LoadingSceneTest, AFailedTargetStillEndsTheSwitchAndIsLogged) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Scene 'WeaponScene' couldn't be loaded because it is not regis");
+  testing_support::ExpectLog(engine::LogLevel::Error, "LoadingScene: the scene 'WeaponScene' couldn't be loaded");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Scene 'NoSuchScene' couldn't be loaded because it is not regis");
+  testing_support::ExpectLog(engine::LogLevel::Error, "LoadingScene: the scene 'NoSuchScene' couldn't be loaded");
   for (const char* target : {"WeaponScene", "NoSuchScene"}) {
     SCOPED_TRACE(target);
     log.Clear();
@@ -358,6 +361,8 @@ TEST_F(LoadingSceneTest, AFailedTargetStillEndsTheSwitchAndIsLogged) {
 }
 
 TEST_F(LoadingSceneTest, ABrokenOverlaySceneSwitchesWithoutItAndDoesNotHang) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "LoadingScene: the overlay scene 'EmptyOverlay' has no loading ");
+  testing_support::ExpectLog(engine::LogLevel::Error, "LoadingScene: the overlay scene 'NoSuchOverlay' is not registe");
   engine::Scenes::Register("EmptyOverlay", [](engine::Scene&) { engine::Node::Create("NotAnOverlay"); });
   for (const char* overlay : {"EmptyOverlay", "NoSuchOverlay"}) {
     SCOPED_TRACE(overlay);
@@ -400,7 +405,6 @@ class SceneFilesTest : public testing_support::EngineFixture {
 };
 
 TEST_F(SceneFilesTest, BuildsTheRootsInOrder) {
-  failOnErrors = true;
   Write("scenes/Two.json", R"([{"name": "First"}, {"name": "Second", "children": [{"name": "Child"}]}])");
   RegisterSceneFile("TwoRoots", "scenes/Two.json");
   engine::Scenes::Load("TwoRoots");
@@ -414,6 +418,7 @@ TEST_F(SceneFilesTest, BuildsTheRootsInOrder) {
 }
 
 TEST_F(SceneFilesTest, AMissingOrBrokenFileBuildsAnEmptySceneNamedInTheError) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Scene 'Bad': its file '");
   Write("scenes/Broken.json", "[{\"name\": ");
   Write("scenes/NotAList.json", R"({"name": "Root"})");
   for (const char* path : {"scenes/Missing.json", "scenes/Broken.json", "scenes/NotAList.json"}) {

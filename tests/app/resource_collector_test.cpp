@@ -21,6 +21,7 @@
 #include "framework/resource_collector.h"
 #include "progression/progression_fixture.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace Halvik {
 namespace {
@@ -112,6 +113,10 @@ class ResourceCollectorTest : public testing_support::EngineFixture {
 constexpr int kDirectAndLabelMarks = 2 + 2 + 1 + 1 + 1 + 2;
 
 TEST_F(ResourceCollectorTest, PreloadsEveryModelOnceAndCountsToCompletion) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Motor/moto_missing");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Effect/ITO/broken.prefab' c");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "ResourceCollector: weapon '' was never preloaded");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "ResourceCollector: effect 'Assets/Game/Resources_moved/Effec");
   EXPECT_FALSE(ResourceCollector::IsLoadAllComplete());  // the counter is 0, but nothing has started
   ResourceCollector::CollectOnSplash();
   EXPECT_EQ(ResourceCollector::loadOKCounter(), -kDirectAndLabelMarks);
@@ -155,6 +160,8 @@ TEST_F(ResourceCollectorTest, PreloadsEveryModelOnceAndCountsToCompletion) {
 
 // Whatever order loads finish in, the counter reaches 0 exactly when the last one has.
 TEST_F(ResourceCollectorTest, CompletionInAnyOrderTurnsCompleteOnlyAtTheLastLoad) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Effect/ITO/broken.prefab' c");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Motor/moto_missing");
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
     SCOPED_TRACE(seed);
     ResourceCollector::ResetForTests();
@@ -184,6 +191,7 @@ TEST_F(ResourceCollectorTest, CompletionInAnyOrderTurnsCompleteOnlyAtTheLastLoad
 }
 
 TEST_F(ResourceCollectorTest, ALabelWithoutAssetsCountsOneBeginAndOneCompletion) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Motor/moto_missing");
   // The same catalogue without any labels.
   std::string unlabelled(kCatalog);
   for (const char* label : {R"(, "labels": ["ito_effect"])", R"(, "labels": ["default"])"})
@@ -203,6 +211,9 @@ TEST_F(ResourceCollectorTest, ALabelWithoutAssetsCountsOneBeginAndOneCompletion)
 
 // The start-up gate waits for preloading, so a label whose query fails must still count as done.
 TEST_F(ResourceCollectorTest, AFailedLabelQueryCountsAsDoneAndIsLogged) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Motor/moto_missing");
+  testing_support::ExpectLog(engine::LogLevel::Error, "ResourceCollector: the query for label 'ito_effect' failed: ca");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "ResourceCollector: effect 'Assets/Game/Resources_moved/Effec");
   ResourceCollector::SetLabelQueryForTests([](std::string_view label, std::string_view kind) {
     if (label == "ito_effect") throw std::runtime_error("catalogue unreadable");
     return engine::Assets::WithLabel(label, kind);
@@ -216,6 +227,14 @@ TEST_F(ResourceCollectorTest, AFailedLabelQueryCountsAsDoneAndIsLogged) {
 }
 
 TEST_F(ResourceCollectorTest, AnUnreadableCatalogueStillCompletes) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "couldn't be read: it is not a JSON list");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Motor/moto_a.prefa");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Motor/moto_missing");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Dress/Weapon/shoes");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Dress/Weapon/bat.p");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Player/player.pref");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Anim/rider' couldn't be loa");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/MapElement/Treasur");
   Write("catalog.json", "[{\"address\": ");
   engine::Assets::Clear();
   ResourceCollector::CollectOnSplash();
@@ -226,6 +245,7 @@ TEST_F(ResourceCollectorTest, AnUnreadableCatalogueStillCompletes) {
 }
 
 TEST_F(ResourceCollectorTest, LoadsStartedBeforeAResetAreIgnored) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Assets/Game/Resources_moved/Entities/Motor/moto_missing");
   ResourceCollector::CollectOnSplash();
   ResourceCollector::ResetForTests();
   Frames(3);

@@ -29,7 +29,6 @@ class SoundAssets : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    failOnErrors = true;
     engine::Assets::Clear();
     ConfigManager::onLanguageConvert = [](const std::string&) { return std::string("english"); };
     ConfigManager::Reset();

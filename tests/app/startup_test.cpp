@@ -94,7 +94,6 @@ class StartupTest : public platform_test::PlatformFixture {
     notifications = std::make_shared<JournalNotifications>();
     social = std::make_shared<JournalSocial>();
     PlatformFixture::SetUp();
-    Reset();
     engine::App::SetTargetFrameRate(0);
     engine::Input::SetMultiTouchEnabled(true);
     engine::Shader::EnableKeyword("_CURVED_SHADOW");
@@ -104,22 +103,17 @@ class StartupTest : public platform_test::PlatformFixture {
   void TearDown() override {
     gJournal = nullptr;
     PlatformFixture::TearDown();
-    Reset();
     engine::App::SetSystemLanguage("");
     engine::Input::SetMultiTouchEnabled(true);
     engine::App::SetTargetFrameRate(0);
     engine::App::SetFocus(true);
   }
-  static void Reset() {
-    GameApplication::ResetForTests();
-    Halvik::ResourceCollector::ResetForTests();
-    Halvik::LoadingScene::Loading = false;
-    GameManager::ResetForTests();
-    Halvik::SampleSound2D::OnKey2Audio = nullptr;
-    Halvik::SampleSound2D::OnKey2AudioNoParam = nullptr;
-    // Every table unparsed, so the next lookup chooses the language again.
-    for (const ConfigTableInfo& table : ConfigManager::Tables()) table.setSerializeCsv("");
-    ConfigManager::sInitialized = false;
+  // A fresh engine within a test (every table unparsed, so the next lookup chooses the language again),
+  // with this fixture's fakes installed again.
+  void Restart() {
+    engine::Engine::Reset();
+    engine::Scenes::CreateEmpty("Test");
+    UseFakes();
   }
 
   // A root without the splash hand-off, as the first access would make it.
@@ -188,7 +182,7 @@ TEST_F(StartupTest, InstanceIsCreatedOnceOnFirstAccess) {
 
 TEST_F(StartupTest, ForcedLanguageGovernsEveryTable) {
   auto loadingCaption = [&](ForcedLanguage forced, const char* device) {
-    Reset();
+    Restart();
     PublishSettingSO settings;
     settings.language = forced;
     PublishSettingData::Use(settings);
@@ -216,9 +210,7 @@ TEST_F(StartupTest, PreloadBarWaitsForEveryPreload) {
   constexpr float kDelta = 0.02f;
   for (const Case c : {Case{"fast", 0}, Case{"slow", 5}}) {
     SCOPED_TRACE(c.name);
-    Reset();
-    engine::Engine::Reset();
-    engine::Scenes::CreateEmpty("Test");
+    Restart();
     engine::Node& canvasNode = engine::Node::Create("Canvas");
     auto& canvasRect = canvasNode.Add<engine::ui::Rect>();
     canvasRect.SetSizeDelta({768, 1280});

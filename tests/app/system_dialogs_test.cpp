@@ -46,7 +46,6 @@ class SystemDialogsTest : public progression_test::ProgressionFixture {
  protected:
   void SetUp() override {
     ProgressionFixture::SetUp();
-    failOnErrors = true;
     engine::Screen::SetSize(720, 1280);
     engine::DestroyImmediate(&app->node());
     app = nullptr;
@@ -80,6 +79,13 @@ class SystemDialogsTest : public progression_test::ProgressionFixture {
         Row<StringTemplate>({{"key", "@22014"}, {"text", " Verify now."}}),
         Row<StringTemplate>({{"key", "@12005"}, {"text", "Nope"}}),
         Row<StringTemplate>({{"key", "@6006"}, {"text", "Shut"}}),
+        // The dialogs' own button and title labels.
+        Row<StringTemplate>({{"key", "@3030"}, {"text", "OK"}}),
+        Row<StringTemplate>({{"key", "@3031"}, {"text", "Cancel"}}),
+        Row<StringTemplate>({{"key", "@3035"}, {"text", "Like"}}),
+        Row<StringTemplate>({{"key", "@3036"}, {"text", "Unlike"}}),
+        Row<StringTemplate>({{"key", "@22020"}, {"text", "Name"}}),
+        Row<StringTemplate>({{"key", "@22021"}, {"text", "ID number"}}),
     });
   }
 

@@ -8,6 +8,7 @@
 #include "data/config_tables.h"
 #include "data/resource_fixture.h"
 #include "engine/log.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -154,8 +155,11 @@ TEST_F(TableFormat, AReloadBuildsNewRowsAndLeavesHeldRowsValid) {
 }
 
 TEST_F(TableFormat, AMissingResourceIsLoggedAndTheOtherTablesStillLoad) {
+  std::filesystem::remove(root_ / "resources" / "AITemplate.txt");
+  std::filesystem::remove(root_ / "resources" / "StringTemplate.txt");
   WriteResource("HatTemplate", "1001%^%Hats/one");
   WriteResource("WeaponMotionTemplate", "attack01%^%True%^%False%^%0.25");
+  testing_support::ExpectLog(engine::LogLevel::Error, "is missing");
   engine::LogCapture log;
   LoadTables();
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"AITemplate\" is missing"));

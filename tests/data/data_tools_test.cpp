@@ -11,6 +11,7 @@
 #include "data/resource_fixture.h"
 #include "engine/log.h"
 #include "progression/grade_design_data.h"
+#include "support/log_watch.h"
 #include "tools/xlsx_write.h"
 
 namespace {
@@ -46,6 +47,7 @@ TEST(EncryptTool, TheScrambleCyclesTheKeyAndUndoesItself) {
 using DataFiles = ResourceFixture;
 
 TEST_F(DataFiles, EncryptFileScramblesInPlaceAndReportsFailures) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "EncryptFile error: cannot open ");
   std::filesystem::path file = root_ / "plain.bytes";
   std::ofstream(file, std::ios::binary) << "some plain data";
   ASSERT_TRUE(EncryptTool::EncryptFile(file));
@@ -86,6 +88,9 @@ TEST_F(DataFiles, SaveWritesAScrambledFileThatLoadsBack) {
 }
 
 TEST_F(DataFiles, AFailedSaveLeavesThePreviousFileAndLogsNoSuccess) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "cannot rename ");
+  testing_support::ExpectLog(engine::LogLevel::Error, "没有存储成功！！");
+  testing_support::ExpectLog(engine::LogLevel::Error, "cannot create a temporary file in ");
   // A target that cannot be replaced: a folder holding a file.
   std::filesystem::path target = root_ / "DesignGradeData.bytes";
   std::filesystem::create_directories(target);
@@ -123,6 +128,8 @@ TEST_F(DataFiles, ThePersistentAndPackagedFolderFormsRoundTrip) {
 }
 
 TEST_F(DataFiles, LoadingFailuresAreReportedAsThePathTellsOrThrown) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "不存在!!");
+  testing_support::ExpectLog(engine::LogLevel::Error, "数据过时");
   engine::LogCapture log;
   EXPECT_FALSE(ReadBinaryTool::Load<DesignGradeTable>(root_ / "none.bytes"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, (root_ / "none.bytes").string() + "不存在!!"));

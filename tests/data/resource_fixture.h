@@ -1,6 +1,6 @@
 #pragma once
-// A private packaged-data folder for one test: resources written by the test, the table texts loaded
-// from it afresh, and the previous folder, language and hook restored afterwards.
+// A private packaged-data folder for one test: every table's resource empty unless the test writes it,
+// the table texts loaded from it afresh, and the previous folder, language and hook restored afterwards.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,8 @@ class ResourceFixture : public ::testing::Test {
     engine::App::SetPackagedDir(root_);
     engine::App::SetSystemLanguage("English");
     ConfigManager::onLanguageConvert = nullptr;
+    // Every table present and empty, so only a table a test leaves out on purpose is missing.
+    for (const ConfigTableInfo& table : ConfigManager::Tables()) WriteResource(table.name, "");
   }
 
   void TearDown() override {

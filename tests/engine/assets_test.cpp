@@ -14,6 +14,7 @@
 #include "engine/templates.h"
 #include "engine/time.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace engine {
 namespace {
@@ -77,7 +78,6 @@ class AssetsTest : public EngineFixture {
 };
 
 TEST_F(AssetsTest, CatalogueLocatesAddressesAndListsLabelsInOrder) {
-  failOnErrors = true;
   WriteGameAssets();
   const AssetLocation* tips = Assets::Locate("Assets/Game/Resources_moved/UI/Prefabs/AttackCooldownTips.prefab");
   ASSERT_NE(tips, nullptr);
@@ -101,6 +101,7 @@ TEST_F(AssetsTest, CatalogueLocatesAddressesAndListsLabelsInOrder) {
 }
 
 TEST_F(AssetsTest, AMissingCatalogueIsEmptyAndLoggedOnce) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   EXPECT_EQ(Assets::Locate("anything"), nullptr);
   EXPECT_TRUE(Assets::WithLabel("ui").empty());
   EXPECT_EQ(Assets::Locate("other"), nullptr);
@@ -116,6 +117,9 @@ TEST_F(AssetsTest, AMissingCatalogueIsEmptyAndLoggedOnce) {
 }
 
 TEST_F(AssetsTest, BadCatalogueEntriesAreSkippedAndAnUnreadableCatalogueIsEmpty) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "skipped: ");
+  testing_support::ExpectLog(engine::LogLevel::Error, "couldn't be read: it is not a JSON list");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is listed twice; the first entry counts");
   Write("catalog.json", R"json([
     {"address": "good", "path": "a.txt"},
     {"path": "b.txt"},
@@ -139,7 +143,6 @@ TEST_F(AssetsTest, BadCatalogueEntriesAreSkippedAndAnUnreadableCatalogueIsEmpty)
 }
 
 TEST_F(AssetsTest, KeysAreAddressesThenResourcePathsThenPackagedFiles) {
-  failOnErrors = true;
   WriteGameAssets();
   Write("resources/Data/Both.txt", "from txt");
   Write("resources/Data/Both.json", "from json");
@@ -165,7 +168,6 @@ TEST_F(AssetsTest, KeysAreAddressesThenResourcePathsThenPackagedFiles) {
 }
 
 TEST_F(AssetsTest, LoadsAreCachedPerTypeAndFile) {
-  failOnErrors = true;
   WriteGameAssets();
   const std::string address = "Assets/Game/Resources_moved/UI/Prefabs/AttackCooldownTips.prefab";
   auto byAddress = Assets::Load<ObjectTemplate>(address);
@@ -191,6 +193,14 @@ TEST_F(AssetsTest, LoadsAreCachedPerTypeAndFile) {
 struct Unloadable {};
 
 TEST_F(AssetsTest, FailuresLogTheKeyAndGiveNull) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'UI/Prefabs/Nothing' couldn't be loaded: no address, res");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset '../catalog.json' couldn't be loaded: the key leaves the");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset '/etc/hostname' couldn't be loaded: the key leaves the p");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'store_吸血' couldn't be loaded: it is a texture, not ");
+  testing_support::ExpectLog(engine::LogLevel::Error, "' couldn't be parsed: [json.exception.parse_error.101] parse e");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'broken' couldn't be loaded: its file '");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset '' couldn't be loaded: no address, resource or packaged ");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'greeting' couldn't be loaded: nothing loads engine::(an");
   WriteGameAssets();
   struct Case {
     std::string key;
@@ -220,7 +230,7 @@ TEST_F(AssetsTest, FailuresLogTheKeyAndGiveNull) {
 }
 
 TEST_F(AssetsTest, TextAssetsGiveAFreshByteCopyEachTime) {
-  failOnErrors = true;
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   Write("resources/DesignBinaryData/DesignGradeData.bytes", std::string("\x01\x02\x03", 3));
   auto asset = Assets::Load<TextAsset>("DesignBinaryData/DesignGradeData");
   ASSERT_NE(asset, nullptr);
@@ -232,7 +242,6 @@ TEST_F(AssetsTest, TextAssetsGiveAFreshByteCopyEachTime) {
 }
 
 TEST_F(AssetsTest, ARegisteredLoaderServesItsTypeAndKind) {
-  failOnErrors = true;
   struct Blob {
     std::size_t size;
   };
@@ -248,13 +257,15 @@ TEST_F(AssetsTest, ARegisteredLoaderServesItsTypeAndKind) {
   ASSERT_NE(Assets::Load<Blob>("b"), nullptr);
   EXPECT_EQ(Assets::Load<Blob>("b")->size, 5u);
   EXPECT_EQ(Assets::Load<Blob>("Blobs/One")->size, 3u);
-  failOnErrors = false;
+  testing_support::ExpectLog(LogLevel::Error, "it is a text, not a blob");
   EXPECT_EQ(Assets::Load<Blob>("t"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "it is a text, not a blob"));
 }
 
 // Both outcomes: done is set, a frame later and never inside the call.
 TEST_F(AssetsTest, AsyncLoadsFinishOnTheNextFrameWhetherTheySucceedOrFail) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'Effect/ITO/missing' couldn't be loaded: no address, res");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'store_吸血' couldn't be loaded: it is a texture, not ");
   WriteGameAssets();
   struct Case {
     std::string address;
@@ -321,7 +332,6 @@ class AsyncRequester : public Component {
 };
 
 TEST_F(AssetsTest, LoadsAskedForDuringAFrameCompleteNoEarlierThanTheNext) {
-  failOnErrors = true;
   WriteGameAssets();
   auto& requester = Node::Create("Requester").Add<AsyncRequester>();
   Frames(1);  // the first update asks
@@ -342,6 +352,7 @@ TEST_F(AssetsTest, LoadsAskedForDuringAFrameCompleteNoEarlierThanTheNext) {
 }
 
 TEST_F(AssetsTest, AThrowingCompletionListenerIsLoggedAndTheOthersStillRun) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "AssetLoad.Completed: requester destroyed");
   WriteGameAssets();
   auto load = Assets::LoadAsync<TextAsset>("greeting");
   bool second = false;

@@ -10,6 +10,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace engine {
 namespace {
@@ -113,6 +114,7 @@ TEST_F(CoreTest, DestroyRunsDisableThenDestroyChildrenFirstAtFrameEnd) {
 }
 
 TEST_F(CoreTest, ThrowInOneStepIsLoggedAndTheNextComponentRuns) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Thrower.OnUpdate: boom");
   Node::Create("t").Add<Thrower>();
   Make("after");
   Frames(2);
@@ -276,6 +278,7 @@ TEST_F(CoreTest, RoutinesEndOnDeactivationStopAndDestruction) {
 }
 
 TEST_F(CoreTest, RoutineThrowIsLogged) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Bad.Routine: late failure");
   struct Bad : Component {
     Routine Run() {
       co_await WaitFrame();
@@ -316,6 +319,7 @@ TEST_F(CoreTest, EventsKeepOrderSkipDestroyedOwnersAndRefuseDuplicates) {
 }
 
 TEST_F(CoreTest, ThrowingListenerDoesNotStopTheOthers) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Event.Invoke: listener failed");
   Event<> event;
   int after = 0;
   event.Add([] { throw std::runtime_error("listener failed"); });
@@ -326,6 +330,7 @@ TEST_F(CoreTest, ThrowingListenerDoesNotStopTheOthers) {
 }
 
 TEST_F(CoreTest, ScenesLoadSingleAdditiveAsyncAndKeepSurvivors) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Scene 'Nowhere' couldn't be loaded because it is not registere");
   Scenes::Register("One", [](Scene&) { Node::Create("OneRoot"); });
   Scenes::Register("Two", [](Scene&) { Node::Create("TwoRoot").Add<Recorder>("two"); });
   Node& keeper = Node::Create("Keeper");

@@ -26,6 +26,7 @@
 #include "engine/app.h"
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "support/log_watch.h"
 
 namespace engine {
 namespace {
@@ -312,6 +313,7 @@ TEST_F(PrefsTest, DeleteAllReachesTheFileOnlyWithSave) {
 }
 
 TEST_F(PrefsTest, FailedSaveKeepsTheChangesForTheNextSave) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Prefs: saving ");
   Prefs::SetInt("a", 1);
   Prefs::Save();
   RawDatabase writer(file_);
@@ -363,6 +365,10 @@ void MakeDamagedStore(const fs::path& file) {
 }
 
 TEST_F(PrefsTest, UnreadableFilesAreSetAsideAndAFreshStoreStarts) {
+  testing_support::ExpectLog(engine::LogLevel::Error, " cannot be read (file is not a database); kept it as prefs.db.");
+  testing_support::ExpectLog(engine::LogLevel::Error, " cannot be read (not a preference store of this version (appli");
+  testing_support::ExpectLog(engine::LogLevel::Error, " cannot be read (not a preference store of this version (appli");
+  testing_support::ExpectLog(engine::LogLevel::Error, " cannot be read (damaged: *** in database main *** Page 4: btr");
   const BrokenCase cases[] = {
       {"garbage",
        [](const fs::path& file) { WriteBytes(file, std::string(10'000, '\x7f') + "not a database"); }},
@@ -424,6 +430,8 @@ TEST_F(PrefsTest, AnEmptyFileIsANewStore) {
 }
 
 TEST_F(PrefsTest, ASecondBreakInTheSameSecondKeepsBothFiles) {
+  testing_support::ExpectLog(engine::LogLevel::Error, " cannot be read (file is not a database); kept it as prefs.db.");
+  testing_support::ExpectLog(engine::LogLevel::Error, " cannot be read (file is not a database); kept it as prefs.db.");
   Clock::SetFixed(DateTime::FromParts(2026, 12, 27, 12, 0, 0).ticks);
   for (const char* content : {"first broken file", "second broken file"}) {
     Prefs::Close();
@@ -437,6 +445,7 @@ TEST_F(PrefsTest, ASecondBreakInTheSameSecondKeepsBothFiles) {
 }
 
 TEST_F(PrefsTest, AStoreThatCannotBeCreatedRunsInMemory) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Prefs: cannot open ");
   StartEmpty();
   Prefs::Close();
   fs::remove(file_);

@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/templates.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace engine {
 namespace {
@@ -148,7 +149,6 @@ constexpr std::string_view kThreeLevels = R"json({
 })json";
 
 TEST_F(TemplatesTest, ThreeLevelTreeKeepsNamesOrderLayersActiveFlagsPosesAndFields) {
-  failOnErrors = true;
   Node& root = Make(kThreeLevels);
   EXPECT_EQ(root.scene(), scene);
   EXPECT_EQ(root.parent(), nullptr);
@@ -225,7 +225,6 @@ constexpr std::string_view kReferences = R"json({
 })json";
 
 TEST_F(TemplatesTest, ReferencesResolveWithinTheInstanceBeforeAnyCreationStep) {
-  failOnErrors = true;
   Node& root = Make(kReferences);
   auto* panel = root.Get<TemplateProbe>();
   auto* first = root.Find("First")->Get<TemplateProbe>();
@@ -253,6 +252,9 @@ TEST_F(TemplatesTest, ReferencesResolveWithinTheInstanceBeforeAnyCreationStep) {
 }
 
 TEST_F(TemplatesTest, BrokenReferencesAreLoggedAndLeaveNull) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Template 'test': a reference should be {\"node\": \"path\"}, n");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Template 'test': no node 'Nowhere' for a reference");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Template 'test': no TemplateProbe on node 'R/Empty' for a refe");
   Node& root = Make(R"json({"name": "R", "components": [
       {"type": "TemplateProbe", "label": "r", "target": {"node": "Nowhere"}, "partner": {"node": "Empty"}},
       {"type": "TemplateProbe", "label": "s", "target": "Empty"}],
@@ -276,14 +278,12 @@ constexpr std::string_view kOrder = R"json({
 })json";
 
 TEST_F(TemplatesTest, CreationStepsRunParentsFirstInComponentOrder) {
-  failOnErrors = true;
   Make(kOrder);
   EXPECT_EQ(trace, (std::vector<std::string>{"P/a.create", "P/a.enable", "P/b.create", "P/b.enable", "C1/c.create",
                                              "C1/c.enable", "G/g.create", "G/g.enable", "C2/d.create"}));
 }
 
 TEST_F(TemplatesTest, UnderAnInactiveParentComponentsAreCreatedNotEnabled) {
-  failOnErrors = true;
   Node& holder = Node::Create("Holder");
   holder.SetActive(false);
   Node& root = Make(kOrder, &holder);
@@ -302,6 +302,9 @@ TEST_F(TemplatesTest, UnderAnInactiveParentComponentsAreCreatedNotEnabled) {
 }
 
 TEST_F(TemplatesTest, UnknownTypesAndFaultyReadersAreLoggedAndTheRestIsBuilt) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Template 'UI/Prefabs/Shop': unknown component type 'NoSuchThin");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Template 'UI/Prefabs/Shop': a component of 'Shop' has no type");
+  testing_support::ExpectLog(engine::LogLevel::Error, "TemplateFaulty.Read: bad field");
   auto tmpl = ObjectTemplate::Parse(R"json({"name": "Shop", "components": [
       {"type": "NoSuchThing"}, {"type": "TemplateFaulty"}, {"color": [1, 1, 1]}, {"type": "TemplateProbe"}],
     "children": [{"name": "Item"}]})json",
@@ -338,6 +341,9 @@ TEST_F(TemplatesTest, TheRootKeepsItsLocalPoseUnlessOneIsGiven) {
 }
 
 TEST_F(TemplatesTest, ParseAndLoadFailuresAreLoggedAndGiveNull) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Template 'Broken/Template' couldn't be parsed: [json.exception");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Template 'Broken/Template' couldn't be parsed: its root is not");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Template '/nonexistent/halvik/template.json' couldn't be read");
   struct Case {
     std::string_view text;
     std::string_view logged;
@@ -364,6 +370,7 @@ TEST_F(TemplatesTest, ParseAndLoadFailuresAreLoggedAndGiveNull) {
 }
 
 TEST_F(TemplatesTest, CopyingALiveTreeKeepsItsStateAndSkipsWhatCannotBeCopied) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "Component TemplatePlain on 'Panel/Second' is not copyable (i");
   Node& original = Make(kReferences);
   // Live changes after instantiation are what the copy must carry.
   original.SetLocalPosition(Vector3(4, 5, 6));
@@ -415,7 +422,6 @@ TEST_F(TemplatesTest, CopyingALiveTreeKeepsItsStateAndSkipsWhatCannotBeCopied) {
 }
 
 TEST_F(TemplatesTest, BuildMakesSceneRootsFromData) {
-  failOnErrors = true;
   static const Json description = Json::parse(R"json({"name": "SceneCanvas", "children": [
       {"name": "Fade", "components": [{"type": "TemplateProbe", "label": "fade", "target": {"node": ""}}]}]})json");
   Scenes::Register("TemplatesDataScene", [](Scene&) { Templates::Build(description, nullptr, "TemplatesDataScene"); });
@@ -439,7 +445,6 @@ class RootsWitness : public Component {
 HALVIK_COMPONENT(RootsWitness, [](RootsWitness& w, const Json& j, TemplateContext&) { fields::Read(j, "looksFor", w.looksFor); });
 
 TEST_F(TemplatesTest, BuildRootsMakesEveryRootBeforeTheFirstCreationStep) {
-  failOnErrors = true;
   static const Json roots = Json::parse(R"json([
       {"name": "App", "components": [{"type": "RootsWitness", "looksFor": "Canvas/Splash"},
                                      {"type": "TemplateProbe", "label": "app", "target": {"node": "Own"}}],
@@ -456,7 +461,7 @@ TEST_F(TemplatesTest, BuildRootsMakesEveryRootBeforeTheFirstCreationStep) {
                                              "Splash/splash.create", "Splash/splash.enable"}));
   EXPECT_EQ(loaded->Find("App")->Get<TemplateProbe>()->target.get(), loaded->Find("App/Own"));
 
-  failOnErrors = false;
+  testing_support::ExpectLog(LogLevel::Error, "not a list of root nodes");
   EXPECT_TRUE(Templates::BuildRoots(Json::object(), "NotAList").empty());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "not a list of root nodes"));
 }
@@ -465,6 +470,7 @@ class DuplicateA : public Component {};
 class DuplicateB : public Component {};
 
 TEST_F(TemplatesTest, ASecondRegistrationReplacesTheFirstWithAWarning) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "Component type 'TemplatesDuplicate' is registered twice; the");
   ComponentRegistry::Register<DuplicateA>("TemplatesDuplicate");
   EXPECT_EQ(ComponentRegistry::FindType(typeid(DuplicateA))->name, "TemplatesDuplicate");
   ComponentRegistry::Register<DuplicateB>("TemplatesDuplicate");
@@ -481,6 +487,7 @@ TEST_F(TemplatesTest, ASecondRegistrationReplacesTheFirstWithAWarning) {
 }
 
 TEST(TemplateFields, ReadsKnownShapesAndLeavesTheValueAloneOtherwise) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "Template field ");
   const Json j = Json::parse(R"json({
     "f": 2.5, "fi": 3, "i": 7, "ir": 2.6, "b": true, "bn": 0, "s": "text",
     "v2": [1, 2], "v3": [1, 2, 3], "v3short": [4, 5], "v4": [1, 2, 3, 4],

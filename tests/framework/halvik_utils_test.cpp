@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "framework/ui_binding.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace Halvik {
 namespace {
@@ -165,6 +166,7 @@ TEST_F(HalvikUtilsTest, AddressesAreBuiltFromShortNames) {
 }
 
 TEST_F(HalvikUtilsTest, InstantiateKeepsTheTemplatePoseOrAppliesTheGivenOne) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'ui/framework_test/no_such_layout' couldn't be loaded: n");
   Node& parent = Make("parent", nullptr);
   Node& kept = HalvikUtils::Instantiate("ui/framework_test/lookup_panel.json", &parent);
   EXPECT_EQ(kept.parent(), &parent);

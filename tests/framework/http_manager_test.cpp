@@ -16,6 +16,7 @@
 #include "engine/net/web_request.h"
 #include "engine/scene.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace Halvik {
 namespace {
@@ -243,6 +244,9 @@ TEST_F(HttpManagerTest, TheResponderVetoesAndFilters) {
 }
 
 TEST_F(HttpManagerTest, EveryFailureFinishesItsRequestAndTheQueueGoesOn) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "请在HttpManager中配置一个数据转化器");
+  testing_support::ExpectLog(engine::LogLevel::Error, "HttpManager: request 'encode' failed: cannot encode");
+  testing_support::ExpectLog(engine::LogLevel::Error, "HttpManager: response of 'throws' failed: handler broke");
   LocalHttpServer server([](const LocalHttpServer::Request&) { return Answer("fine"); });
   HttpManager::HTTP_HOST_IP = server.Url("/");
 

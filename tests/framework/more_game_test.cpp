@@ -26,6 +26,7 @@
 #include "framework/more_game_manager.h"
 #include "framework/more_game_view.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace Halvik {
 namespace {
@@ -208,6 +209,8 @@ TEST_F(MoreGameTest, LaunchMakesOneGroupPerSiteAndRemembersTheFirstGame) {
 }
 
 TEST_F(MoreGameTest, FailedLaunchesLogOrDoubleTheRetryDelay) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "moregame 拉取失败:nope");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "moregame 拉取失败:");
   struct Case {
     const char* what;
     FakeServer::Answer answer;
@@ -371,6 +374,7 @@ TEST_F(MoreGameTest, UnreadableOrUnsafeAdListsCountAsFailedFetches) {
 }
 
 TEST_F(MoreGameTest, FailedDownloadsAndFailedWritesAreRetriedAndNeverReady) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "moregame: the video could not be stored in the cache");
   videoStatus = 404;
   MoreGameManager& manager = Launched();
   Frames(3);
@@ -407,6 +411,9 @@ TEST_F(MoreGameTest, NothingShowsWithoutAReadyGroup) {
 }
 
 TEST_F(MoreGameTest, OnlyHttpsServersAreUsed) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "moregame: the cross-promotion server address must be https; no");
+  testing_support::ExpectLog(engine::LogLevel::Error, "moregame: the cross-promotion server address is malformed; not");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "moregame: no cross-promotion server is configured");
   struct Case {
     const char* address;
     const char* host;  // "" when refused
@@ -448,6 +455,7 @@ TEST_F(MoreGameTest, OnlyHttpsServersAreUsed) {
 }
 
 TEST_F(MoreGameTest, AStoreAddressOfAnotherSchemeIsNotOpened) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "moregame: the store address has a scheme that is not opened");
   adList["data"]["material"]["url"] = "file:///etc/passwd";
   MoreGameManager& manager = Launched();
   Frames(3);

@@ -14,6 +14,7 @@
 #include "framework/halvik_utils.h"
 #include "framework/material_tool.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace Halvik {
 namespace {
@@ -122,6 +123,7 @@ TEST_F(RenderHelpersTest, SetAllRenderersLayerTouchesActiveRendererNodesOnly) {
 }
 
 TEST_F(RenderHelpersTest, Skin2SkeletonRebindsByNameAndKeepsUnmatchedSlots) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "Skin2Skeleton: no target bone named 'tail'");
   Node& rig = Node::Create("rig");
   Node& hips = Node::Create("hips", &rig);
   Node& head = Node::Create("head", &rig);

@@ -14,6 +14,7 @@
 #include "framework/test_clips.h"
 #include "platform/sdk_controller.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace Halvik {
 namespace {
@@ -53,6 +54,7 @@ class SoundTest : public testing_support::EngineFixture {
 };
 
 TEST_F(SoundTest, EffectsGetIdsAndSourcesAndTheLatestStartOfAKeyIsStopped) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   Sound2D& player = Player();
   EXPECT_TRUE(player.node().Get<engine::AudioListener>());
   SampleSound2D::PlayEffect("1012");
@@ -81,6 +83,7 @@ TEST_F(SoundTest, EffectsGetIdsAndSourcesAndTheLatestStartOfAKeyIsStopped) {
 }
 
 TEST_F(SoundTest, ADelayedEffectCountsAsPlayingUntilItsClipEnds) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   Player();
   SampleSound2D::PlayEffect("1001");  // delay 0.5 s, 0.5 s long, volume 0.8
   Frames(1);
@@ -107,6 +110,10 @@ TEST_F(SoundTest, ADelayedEffectCountsAsPlayingUntilItsClipEnds) {
 }
 
 TEST_F(SoundTest, MissingKeysClipsAndHooksPlayNothing) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Sound2DKey2AudioProxy: the sound table has no row '7777'");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'audio/missing.wav' couldn't be loaded: no address, reso");
+  testing_support::ExpectLog(engine::LogLevel::Error, "必须做一个Key转audio信息的代理！");
   Player();
   SampleSound2D::PlayEffect("7777");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "7777"));
@@ -129,6 +136,7 @@ TEST_F(SoundTest, MissingKeysClipsAndHooksPlayNothing) {
 }
 
 TEST_F(SoundTest, AnEffectStoppedWhileItsClipLoadsStaysSilent) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   Player();
   SampleSound2D::PlayEffect("1020");  // looping
   SampleSound2D::StopEffect("1020");
@@ -140,6 +148,7 @@ TEST_F(SoundTest, AnEffectStoppedWhileItsClipLoadsStaysSilent) {
 }
 
 TEST_F(SoundTest, MuteSwitchesPersistAndApplyAtOnce) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   engine::Prefs::SetInt(Sound2D::kEffectMuteKey, 1);
   Player();
   EXPECT_TRUE(SampleSound2D::IsSoundEffectMute()) << "read from the store on first use";
@@ -168,6 +177,7 @@ TEST_F(SoundTest, MuteSwitchesPersistAndApplyAtOnce) {
 }
 
 TEST_F(SoundTest, MusicChangesFadeOnUnscaledTime) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   Player();
   SampleSound2D::PlayBackground("2001", 1, 1);
   Frames(1);

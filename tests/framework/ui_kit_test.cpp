@@ -22,6 +22,7 @@
 #include "framework/screen_adapter.h"
 #include "framework/scroll_rect_drag.h"
 #include "framework/sound_2d.h"
+#include "support/log_watch.h"
 
 namespace Halvik {
 namespace {
@@ -320,6 +321,8 @@ TEST_F(UiKitTest, ScrollRectDragClicksOnATapAndScrollsOnADrag) {
 }
 
 TEST_F(UiKitTest, PanexAtlasRemembersEveryAnswer) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'UI/game' couldn't be loaded: no address, resource or pa");
   std::filesystem::path saved = engine::App::PackagedDir();
   std::filesystem::path dir = engine::App::DataDir() / "atlas-packaged";
   std::filesystem::create_directories(dir / "resources" / "UI");
@@ -365,6 +368,7 @@ TEST_F(UiKitTest, ScreenAdapterInsetsItsRectByTheSafeArea) {
 }
 
 TEST_F(UiKitTest, CanvasScalerAdjustShowsAtLeastTheMinimumCanvas) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "CanvasScalerAdjust.OnCreate: NullReference: CanvasScalerAdjust");
   auto& camera = Node::Create("UICamera").Add<engine::Camera>();
   camera.SetOrthographic(true);
   camera.SetOrthographicSize(5);

@@ -10,6 +10,7 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "platform_fixture.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ TEST_F(ABTestManagerTest, EqualWeightsFixedValuesAndText) {
 }
 
 TEST_F(ABTestManagerTest, WeightsWithoutAPositiveSumAssignNothing) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "ABTestManager.SetWithWeights(bad): the weights need a positive");
   for (const std::vector<int>& weights : {std::vector<int>{}, std::vector<int>{0, 0}, std::vector<int>{2, -1}}) {
     engine::LogCapture capture;
     ABTestManager::SetWithWeights("bad", weights);

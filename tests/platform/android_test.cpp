@@ -10,6 +10,7 @@
 #include "engine/time.h"
 #include "platform/waitting_dialog.h"
 #include "platform_fixture.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ TEST_F(AndroidTest, ANewRewardedRequestReplacesTheWaitingOne) {
 }
 
 TEST_F(AndroidTest, APurchaseShowsTheBusyOverlayUntilTheHostAnswers) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "callback_completeTransaction: no purchase is pending; ignore");
   std::vector<std::string> results;
   auto buy = [&](const std::string& id) {
     app->IapBuy(id, [&](bool ok, const std::string& product, const std::string& receipt) {

@@ -18,6 +18,7 @@
 #include "platform/halvik_application_standalone.h"
 #include "platform/iap_product.h"
 #include "platform_fixture.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ TEST_F(CatalogueTest, ProductsInFileOrderWithTheirFields) {
 }
 
 TEST_F(CatalogueTest, AMissingCatalogueLogsAndGivesAnEmptyList) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "StreamingAssets/ChannelProfile 中 【brackfen_h5】 的渠道");
   auto& app = MakeApp();
   engine::LogCapture capture;
   EXPECT_TRUE(app.IapProdcuts().empty());
@@ -118,6 +120,9 @@ TEST_F(CatalogueTest, TheChannelNamesTheFolder) {
 }
 
 TEST_F(CatalogueTest, PeriodTexts) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "IapProduct p: freeTrialPeriod ");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "IapProduct p: subscriptionPeriod ");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "IapProduct p: subscriptionPeriod 7 cannot be read");
   struct Case {
     const char* period;
     int unit;
@@ -141,6 +146,7 @@ TEST_F(CatalogueTest, PeriodTexts) {
 }
 
 TEST_F(CatalogueTest, AnUnreadablePeriodSparesTheOtherProducts) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "IapProduct a: subscriptionPeriod \"P\" cannot be read");
   BuiltIn(R"({"a": {"subscriptionPeriod": "P"}, "b": {"price": "$1", "subscriptionPeriod": "P1M"}})");
   auto& app = MakeApp();
   engine::LogCapture capture;
@@ -247,6 +253,7 @@ TEST_F(CatalogueTest, TheStoresReportIsMergedIntoThePackagedIds) {
 }
 
 TEST_F(CatalogueTest, AMalformedReportChangesNothing) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "callback_updateProductIdentifiers: the store's catalogue is ");
   BuiltIn(kBuiltIn);
   auto& app = MakeApp();
   const auto& before = app.IapProdcuts();
@@ -265,6 +272,7 @@ TEST_F(CatalogueTest, AMalformedReportChangesNothing) {
 }
 
 TEST_F(CatalogueTest, AMalformedPackagedCatalogueGivesAnEmptyList) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "IapProdcuts: the catalogue of brackfen_h5 is not a JSON object");
   BuiltIn(R"({"noads": )");
   auto& app = MakeApp();
   engine::LogCapture capture;

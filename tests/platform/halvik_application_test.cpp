@@ -17,6 +17,7 @@
 #include "platform/halvik_application_standalone.h"
 #include "platform/online_time.h"
 #include "platform_fixture.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -232,6 +233,10 @@ TEST_F(HalvikApplicationTest, StandaloneAnswersOfTheOtherOperations) {
 }
 
 TEST_F(HalvikApplicationTest, ChannelFromTheStore) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "channel \"Android_GooglePlay\" names no channel; using brack");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "channel \"steam\" names no channel; using brackfen_h5");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "channel \"20\" names no channel; using brackfen_h5");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "channel \"\" names no channel; using brackfen_h5");
   auto& app = MakeApp();
   struct Case {
     std::optional<std::string> stored;

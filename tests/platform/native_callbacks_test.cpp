@@ -9,6 +9,7 @@
 #include "engine/prefs.h"
 #include "platform/halvik_application_standalone.h"
 #include "platform_fixture.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ TEST_F(NativeCallbacksTest, CallsFromAnyThreadArriveOnTheNextFrame) {
 }
 
 TEST_F(NativeCallbacksTest, UnknownMethodsAndObjectsAreLoggedAndDropped) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "native call __obrinapplication__.callback_unknown: no receiv");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "native call nobody.callback_restoreFinished: no receiver");
   engine::LogCapture capture;
   EXPECT_FALSE(NativeCallbacks::Deliver("__obrinapplication__", "callback_unknown", std::string("x")));
   EXPECT_FALSE(NativeCallbacks::Deliver("nobody", "callback_restoreFinished"));
@@ -89,6 +92,16 @@ TEST_F(NativeCallbacksTest, ShowAndHideMuteTheGameAndTrackTheReward) {
 
 // Multi-field texts: the whole text is checked before anything is written or raised.
 TEST_F(NativeCallbacksTest, FieldSplits) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "callback_antiAddictionNotified: expected 3 fields, got 2; dr");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "callback_antiAddictionNotified: expected 3 fields, got 4; dr");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "callback_antiAddictionNotified: a field is not a decimal int");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "callback_antiAddictionNotified: expected 3 fields, got 1; dr");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "callback_realNameVerifiedInfoGetted: expected 2 fields, got ");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "callback_realNameVerifiedInfoGetted: expected 2 fields, got ");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "callback_realNameVerified: the result is not a decimal integ");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "callback_restoreTransaction: expected 2 fields, got 1; dropp");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "callback_restoreTransaction: empty product id; dropped");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "callback_restoreTransaction: expected 2 fields, got 3; dropp");
   struct Case {
     const char* method;
     const char* text;
@@ -170,6 +183,7 @@ TEST_F(NativeCallbacksTest, ARestoredPurchaseIsRecordedAndSaved) {
 }
 
 TEST_F(NativeCallbacksTest, APurchaseResultCreditsThePendingProductOnce) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "callback_completeTransaction: no purchase is pending; ignore");
   engine::Destroy(app->node());
   Frames(1);
   auto& buyer = engine::Node::Create("root").Add<Buyer>();

@@ -1,6 +1,7 @@
 #pragma once
-// A small world for the platform layer: a fresh engine and preference store, test settings (no real
-// identifiers), the stand-ins replaced by fakes, cleared application events, and a seeded random stream.
+// A small world for the platform layer: a fresh engine (cleared application events among its resets) and
+// preference store, test settings (no real identifiers), the stand-ins replaced by fakes, and a seeded
+// random stream.
 
 #include <memory>
 
@@ -44,11 +45,11 @@ class PlatformFixture : public testing_support::EngineFixture {
     engine::Prefs::DeleteAll();
     engine::Prefs::Save();
     engine::Random::Seed(12345);
+    UseFakes();
+  }
+  // The engine's reset puts back the real settings and stand-ins; a test that resets it again calls this.
+  void UseFakes() {
     PlatformSettings::Use(TestSettings());
-    EventController::RemoveAllListeners();
-    ABTestManager::Clear();
-    SDKController::canGetReward = false;
-    SDKController::watchOver = false;
     engine::platform::AdsSdk::Use(ads);
     engine::platform::StoreSdk::Use(store);
     engine::platform::SocialServices::Use(social);
@@ -56,20 +57,6 @@ class PlatformFixture : public testing_support::EngineFixture {
     engine::platform::Haptics::Use(haptics);
     engine::platform::NativeBridge::Use(bridge);
     engine::platform::Device::Use(device);
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    EventController::RemoveAllListeners();
-    engine::platform::AdsSdk::Use(nullptr);
-    engine::platform::StoreSdk::Use(nullptr);
-    engine::platform::SocialServices::Use(nullptr);
-    engine::platform::Notifications::Use(nullptr);
-    engine::platform::Haptics::Use(nullptr);
-    engine::platform::NativeBridge::Use(nullptr);
-    engine::platform::Device::Use(nullptr);
-    PlatformSettings::Reset();
-    PublishSettingData::Reset();
-    engine::App::ClearQuitRequest();
   }
 
   std::shared_ptr<engine::platform::FakeAdsSdk> ads = std::make_shared<engine::platform::FakeAdsSdk>();

@@ -7,6 +7,7 @@
 
 #include "engine/app.h"
 #include "engine/log.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ TEST_F(PublishSettingTest, AssetTextForms) {
 }
 
 TEST_F(PublishSettingTest, AMissingAssetLogsAndBuildsWithoutAChannel) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "PublishSettingSO: missing or unreadable; building without a ch");
   auto original = engine::App::PackagedDir();
   auto empty = std::filesystem::temp_directory_path() / "halvik-no-assets";
   std::filesystem::create_directories(empty);

@@ -14,6 +14,7 @@
 #include "engine/node.h"
 #include "platform/halvik_application_standalone.h"
 #include "platform_fixture.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ TEST_F(RemoteParamsTest, TheAddressNamesThePackageAndAnEncodedLocalTime) {
 }
 
 TEST_F(RemoteParamsTest, ADocumentSetsTheSwitchesAndEveryListenerHearsIt) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Event.Invoke: a failing listener");
   LocalHttpServer server(Answer(R"({"ads": false, "iap": false, "challengeCost": 5})"));
   UseServer(server);
   std::string order;

@@ -13,6 +13,7 @@
 #include "engine/platform/store_sdk.h"
 #include "engine/node.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ class Receiver : public engine::Component, public NativeReceiver {
 class NativeCallbacksStandIn : public testing_support::EngineFixture {};
 
 TEST_F(NativeCallbacksStandIn, DeliversByObjectNameToEveryReceiver) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "native call host-target.callback_echo: no receiver");
   auto& node = engine::Node::Create("host-target");
   auto& a = node.Add<Receiver>();
   auto& b = node.Add<Receiver>();

@@ -16,6 +16,7 @@
 #include "engine/time.h"
 #include "engine/ui/canvas_group.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ TEST_F(WaittingDialogTest, HideDuringTheLoadLeavesTheOverlayHiddenOnArrival) {
 }
 
 TEST_F(WaittingDialogTest, AFailedLoadLetsTheNextShowTryAgain) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "WaittingDialog: the layout did not load");
   WaittingDialog::Show();
   layout->Arrive(true);
   EXPECT_FALSE(WaittingDialog::loading());
@@ -162,7 +164,6 @@ class WaittingDialogLayoutTest : public testing_support::EngineFixture {
 };
 
 TEST_F(WaittingDialogLayoutTest, TheShippedLayoutFadesThroughItsCanvasGroup) {
-  failOnErrors = true;
   WaittingDialog::Show();
   EXPECT_EQ(WaittingDialog::instance(), nullptr) << "the layout arrives on a later frame";
   Frames(1);

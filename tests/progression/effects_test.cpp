@@ -27,6 +27,7 @@
 #include "progression/game_manager.h"
 #include "progression/particle_system_target.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -333,6 +334,8 @@ class ItoEffectTest : public testing_support::EngineFixture {
     OneEmptyRow<MotorcycleTemplate>();
     OneEmptyRow<WeaponTemplate>();
     Halvik::ResourceCollector::ResetForTests();
+    // The empty model rows and the driver, treasure and default weapon have no packaged file.
+    testing_support::ExpectLog(engine::LogLevel::Error, "couldn't be loaded: no address, resource or packaged file");
     Halvik::ResourceCollector::CollectOnSplash();
     for (int i = 0; i < 10 && !Halvik::ResourceCollector::IsLoadAllComplete(); ++i) Frames(1);
   }
@@ -367,6 +370,7 @@ TEST_F(ItoEffectTest, DestroyedAfterTheDelayOnlyWhenOneIsGiven) {
 }
 
 TEST_F(ItoEffectTest, AnEffectNeverPreloadedGivesNothing) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "ResourceCollector: effect 'Assets/Game/Resources_moved/Effec");
   engine::Node& parent = engine::Node::Create("boss");
   EXPECT_EQ(GameManager::PlayITOEffect("missing", &parent, 1), nullptr);
   EXPECT_EQ(parent.ChildCount(), 0);

@@ -2,6 +2,7 @@
 
 #include "engine/time.h"
 #include "progression_fixture.h"
+#include "support/log_watch.h"
 
 namespace progression_test {
 namespace {
@@ -118,6 +119,8 @@ TEST_F(GameManagerTest, KMCompactNumbers) {
 }
 
 TEST_F(GameManagerTest, TextsFormatRankAndHandleFaults) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "GameManager: no text for key \"@nothing\"");
+  testing_support::ExpectLog(engine::LogLevel::Error, "GameManager: text \"@bad\" does not format: Format: an unclose");
   Init();
   EXPECT_EQ(GameManager::GetText("@23001"), "First");
   EXPECT_EQ(GameManager::GetRank(0), "First");
@@ -259,6 +262,7 @@ TEST_F(GameManagerTest, StarWarChargesRegenerate) {
 }
 
 TEST_F(GameManagerTest, ZeroCooldownDoesNotDivideByZero) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "GameManager: the star-war challengeCooldown is not positive; u");
   SetTable<NewyearLotteryTemplate>({Row<NewyearLotteryTemplate>({{"key", "ny1"}, {"maxChallengeTimes", "3"}, {"challengeCooldown", "0"}})});
   Init();
   GameManager::UseChallenge();

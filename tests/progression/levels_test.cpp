@@ -2,6 +2,7 @@
 
 #include "progression/player_gaming_grade_data.h"
 #include "progression_fixture.h"
+#include "support/log_watch.h"
 
 namespace progression_test {
 namespace {
@@ -120,6 +121,7 @@ TEST_F(ThemeTest, JumpBackStopsAtZero) {
 }
 
 TEST_F(ThemeTest, ColumnWithoutLevelsIsHandled) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "ThemeManager: the theme column holds no level");
   SetTable<ThemeListTemplate>({Row<ThemeListTemplate>({{"key", "tl1"}})});
   Init();
   ThemeManager& tm = ThemeManager::Instance();

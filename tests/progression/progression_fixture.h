@@ -108,22 +108,10 @@ class ProgressionFixture : public platform_test::PlatformFixture {
     ConfigManager::sInitialized = true;
     WriteTables();
     engine::Clock::SetFixed(engine::DateTime::FromParts(2026, 3, 10, 12, 0, 0).ticks);
-    GameManager::ResetForTests();
     GameManager::trackSink = [this](const std::string& name, const GameManager::TrackParams& params) {
       events.push_back({name, params});
     };
     StartApp();
-  }
-
-  void TearDown() override {
-    GameManager::trackSink = nullptr;
-    GameManager::ResetForTests();
-    ProgressionServices::application = nullptr;
-    ProgressionServices::showToast = nullptr;
-    ProgressionServices::openRateBox = nullptr;
-    engine::Clock::UseSystem();
-    ConfigManager::sInitialized = false;
-    PlatformFixture::TearDown();
   }
 
   void StartApp() {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "progression_fixture.h"
+#include "support/log_watch.h"
 
 namespace progression_test {
 namespace {
@@ -115,6 +116,7 @@ TEST_F(TaskTest, RefreshAtLocalMidnightOnceAllClaimed) {
 }
 
 TEST_F(TaskTest, ZeroTargetCompletesWithoutDividing) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "TaskNode: task \"t5\" has no positive target");
   TaskManager& tm = TaskManager::Instance();
   tm.ResetTask();  // t3, t4, t5; t5 has a target of 0
   tm.HitTreasure();
@@ -123,6 +125,7 @@ TEST_F(TaskTest, ZeroTargetCompletesWithoutDividing) {
 }
 
 TEST_F(TaskTest, ArchiveWithUnknownKeysIsReplaced) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "TaskManager: an archived task cannot be restored and is drop");
   SDKControllerBase::SetString("task_archives",
                                R"([{"key":"gone","state":0,"instanceValue":1},{"key":"t1","state":"x","instanceValue":1},)"
                                R"({"key":"t2","state":0,"instanceValue":2}])");
@@ -133,6 +136,7 @@ TEST_F(TaskTest, ArchiveWithUnknownKeysIsReplaced) {
 }
 
 TEST_F(TaskTest, FewerThanThreeRowsHandsOutWhatThereIs) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "TaskManager: the task table has 1 rows, fewer than three");
   SetTable<TaskTemplate>({Row<TaskTemplate>({{"key", "t0"}, {"description", "@t"}, {"type", "win"}, {"value", "1"}})});
   TaskManager::ForgetInstance();
   SDKControllerBase::SetString("task_archives", "");

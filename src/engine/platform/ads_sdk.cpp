@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/reset_registry.h"
 
 namespace engine::platform {
 namespace {
@@ -21,6 +22,11 @@ AdsSdk& AdsSdk::Current() {
 }
 
 void AdsSdk::Use(std::shared_ptr<AdsSdk> sdk) { Installed() = std::move(sdk); }
+
+namespace {
+// A test's fake goes with the engine's reset; the stand-alone implementation serves again.
+const ResetRegistration kReset("platform::AdsSdk", [] { AdsSdk::Use(nullptr); });
+}  // namespace
 
 // Identifiers are build configuration and some are secret: the debug lines never print them.
 void StandaloneAdsSdk::SetDebugLogging(bool enabled) { debug_ = enabled; }

@@ -8,6 +8,7 @@
 
 #include "engine/app.h"
 #include "engine/log.h"
+#include "engine/reset_registry.h"
 
 namespace engine::platform {
 namespace {
@@ -33,6 +34,11 @@ Device& Device::Current() {
 }
 
 void Device::Use(std::shared_ptr<Device> device) { Installed() = std::move(device); }
+
+namespace {
+// A test's fake goes with the engine's reset; the stand-alone implementation serves again.
+const ResetRegistration kReset("platform::Device", [] { Device::Use(nullptr); });
+}  // namespace
 
 std::string StandaloneDevice::UniqueIdentifier() {
   if (!id_.empty()) return id_;

@@ -1,5 +1,7 @@
 #include "engine/platform/haptics.h"
 
+#include "engine/reset_registry.h"
+
 namespace engine::platform {
 namespace {
 
@@ -17,5 +19,10 @@ Haptics& Haptics::Current() {
 }
 
 void Haptics::Use(std::shared_ptr<Haptics> haptics) { Installed() = std::move(haptics); }
+
+namespace {
+// A test's fake goes with the engine's reset; the stand-alone implementation serves again.
+const ResetRegistration kReset("platform::Haptics", [] { Haptics::Use(nullptr); });
+}  // namespace
 
 }  // namespace engine::platform

@@ -1,5 +1,7 @@
 #include "engine/platform/native_bridge.h"
 
+#include "engine/reset_registry.h"
+
 namespace engine::platform {
 namespace {
 
@@ -17,6 +19,11 @@ NativeBridge& NativeBridge::Current() {
 }
 
 void NativeBridge::Use(std::shared_ptr<NativeBridge> bridge) { Installed() = std::move(bridge); }
+
+namespace {
+// A test's fake goes with the engine's reset; the stand-alone implementation serves again.
+const ResetRegistration kReset("platform::NativeBridge", [] { NativeBridge::Use(nullptr); });
+}  // namespace
 
 std::optional<std::string> FakeNativeBridge::CallStatic(const std::string& className, const std::string& method,
                                                         const std::vector<std::string>& args) {

@@ -1,5 +1,7 @@
 #include "engine/platform/notifications.h"
 
+#include "engine/reset_registry.h"
+
 namespace engine::platform {
 namespace {
 
@@ -17,5 +19,10 @@ Notifications& Notifications::Current() {
 }
 
 void Notifications::Use(std::shared_ptr<Notifications> notifications) { Installed() = std::move(notifications); }
+
+namespace {
+// A test's fake goes with the engine's reset; the stand-alone implementation serves again.
+const ResetRegistration kReset("platform::Notifications", [] { Notifications::Use(nullptr); });
+}  // namespace
 
 }  // namespace engine::platform

@@ -1,5 +1,7 @@
 #include "engine/platform/social.h"
 
+#include "engine/reset_registry.h"
+
 namespace engine::platform {
 namespace {
 
@@ -17,6 +19,11 @@ SocialServices& SocialServices::Current() {
 }
 
 void SocialServices::Use(std::shared_ptr<SocialServices> services) { Installed() = std::move(services); }
+
+namespace {
+// A test's fake goes with the engine's reset; the stand-alone implementation serves again.
+const ResetRegistration kReset("platform::SocialServices", [] { SocialServices::Use(nullptr); });
+}  // namespace
 
 void StandaloneSocialServices::Authenticate(std::function<void(bool)> done) {
   if (done) done(false);

@@ -1,5 +1,7 @@
 #include "engine/platform/store_sdk.h"
 
+#include "engine/reset_registry.h"
+
 namespace engine::platform {
 namespace {
 
@@ -17,6 +19,11 @@ StoreSdk& StoreSdk::Current() {
 }
 
 void StoreSdk::Use(std::shared_ptr<StoreSdk> sdk) { Installed() = std::move(sdk); }
+
+namespace {
+// A test's fake goes with the engine's reset; the stand-alone implementation serves again.
+const ResetRegistration kReset("platform::StoreSdk", [] { StoreSdk::Use(nullptr); });
+}  // namespace
 
 void StandaloneStoreSdk::InitAntiAddiction(const std::string&, ScreenOrientation,
                                            std::shared_ptr<AntiAddictionListener> listener) {

@@ -11,6 +11,7 @@
 #include "engine/templates.h"
 #include "engine/time.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace engine {
 namespace {
@@ -304,6 +305,9 @@ TEST_F(AnimatorTest, TimeScaleZeroFreezesTheAnimator) {
 }
 
 TEST_F(AnimatorTest, UnknownNamesAreIgnoredAndLoggedOnce) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "Animator on 'rider': no float parameter with hash 875980385");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "Animator on 'rider': no bool parameter \"Speed\"");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "Animator on 'rider': no state with hash 1556353089");
   Animator& a = Make();
   a.SetFloat("Nope", 1.0f);
   a.SetFloat("Nope", 2.0f);
@@ -322,6 +326,14 @@ TEST_F(AnimatorTest, UnknownNamesAreIgnoredAndLoggedOnce) {
 }
 
 TEST_F(AnimatorTest, FaultyControllersAreRefused) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "AnimatorController: faulty is not a JSON object");
+  testing_support::ExpectLog(engine::LogLevel::Error, "AnimatorController: faulty: transition to the missing state \"");
+  testing_support::ExpectLog(engine::LogLevel::Error, "AnimatorController: faulty: condition on the missing parameter");
+  testing_support::ExpectLog(engine::LogLevel::Error, "AnimatorController: faulty: parameter \"p\" has the unknown ty");
+  testing_support::ExpectLog(engine::LogLevel::Error, "AnimatorController: faulty: default state \"x\" is missing");
+  testing_support::ExpectLog(engine::LogLevel::Error, "AnimatorController: faulty: a transition to \"a\" has neither ");
+  testing_support::ExpectLog(engine::LogLevel::Error, "AnimatorController: faulty: \"length\" is not a number");
+  testing_support::ExpectLog(engine::LogLevel::Error, "AnimatorController: faulty: [json.exception.type_error.302] ty");
   const char* faulty[] = {
       R"([1, 2])",
       R"({"layers": [{"states": [{"name": "a", "transitions": [{"to": "b", "hasExitTime": true}]}]}]})",

@@ -18,6 +18,7 @@
 #include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace engine {
 namespace {
@@ -80,6 +81,9 @@ TEST(AudioClip, LengthComesFromTheFile) {
 }
 
 TEST(AudioClip, LoadsFromAFileAndRefusesOthers) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "AudioClip: bad is not a readable OGG Vorbis file (error 31)");
+  testing_support::ExpectLog(engine::LogLevel::Error, "AudioClip: text is neither WAV nor OGG");
+  testing_support::ExpectLog(engine::LogLevel::Error, "AudioClip: cannot open ");
   LogCapture log;
   auto dir = std::filesystem::path(App::DataDir()) / "audio";
   std::filesystem::create_directories(dir);

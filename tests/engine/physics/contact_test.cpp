@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "physics_fixture.h"
+#include "support/log_watch.h"
 
 namespace engine::testing {
 namespace {
@@ -209,6 +210,7 @@ TEST_F(ContactTest, ComponentsMayChangeBodiesInsideContactCalls) {
 }
 
 TEST_F(ContactTest, AThrowingReceiverIsLoggedAndOthersStillRun) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Thrower.OnCollisionEnter: boom");
   class Thrower : public Component {
    public:
     void OnCollisionEnter(const Collision&) override { throw std::runtime_error("boom"); }

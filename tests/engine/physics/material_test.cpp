@@ -5,6 +5,7 @@
 
 #include "engine/app.h"
 #include "physics_fixture.h"
+#include "support/log_watch.h"
 
 namespace engine::testing {
 namespace {
@@ -33,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Assets, PackagedMaterials,
                                            PackagedCase{"Physic Material/fireball", 1.0f, 0.1f}));
 
 TEST_F(MaterialTest, BadMaterialsLogAndGiveNull) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Physics material ");
   expectCleanLog_ = false;
   auto dir = std::filesystem::path(App::DataDir()) / "packaged";
   std::filesystem::create_directories(dir / "physics");

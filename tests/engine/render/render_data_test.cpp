@@ -19,6 +19,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/templates.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ TEST_F(RenderData, MainCameraIsTheFirstEnabledCameraTaggedMainCamera) {
 }
 
 TEST_F(RenderData, PrimitivesHaveTheirSizesAndOutwardClockwiseFaces) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Mesh 'primitive:Torus': no such primitive");
   struct Case {
     PrimitiveType type;
     Vector3 size;
@@ -142,6 +144,10 @@ TEST_F(RenderData, PrimitivesHaveTheirSizesAndOutwardClockwiseFaces) {
 }
 
 TEST_F(RenderData, ObjMeshesTurnIntoThisWorldsHandednessWithSubmeshes) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Mesh 'bad': line 1: a vertex needs three numbers");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Mesh 'bad': line 2: bad face corner '2'");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Mesh 'bad': line 3: a face needs three corners");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Mesh 'bad': line 1: no triangles");
   const char* obj =
       "# a square in the xy plane facing +z, and a triangle\n"
       "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\n"
@@ -174,6 +180,7 @@ TEST_F(RenderData, ObjMeshesTurnIntoThisWorldsHandednessWithSubmeshes) {
 }
 
 TEST_F(RenderData, MeshTrianglesOutOfRangeAreDropped) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Mesh '': triangles with a vertex index out of range were dropp");
   Mesh mesh;
   mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
   LogCapture log;
@@ -183,6 +190,8 @@ TEST_F(RenderData, MeshTrianglesOutOfRangeAreDropped) {
 }
 
 TEST_F(RenderData, MaterialsReadTheirFileAndAnswerWhichPropertiesTheyHave) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "Shader 'No/Such' not found");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Material 'list': not a JSON object");
   auto j = Json::parse(R"({"shader": "Particles/Additive", "color": [1, 0, 0, 0.5],
       "mainTextureOffset": [0.36, -0.125], "mainTextureScale": [0.5, 0.25],
       "floats": {"_EnableEmission": 1}, "colors": {"_Rim": "#00FF00"}, "keywords": ["_EMISSION"],

@@ -16,6 +16,7 @@
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_animation.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace engine {
 namespace {
@@ -498,6 +499,7 @@ TEST_F(TweenTest, CallbackOnlySequenceAndDelayedCalls) {
 }
 
 TEST_F(TweenTest, ThrowingCallbacksAreLoggedAndTheTweenStillEnds) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Tween.OnComplete: bad completion");
   Tween tween = FloatTween(1.0f, 0.1f).OnComplete([] { throw std::runtime_error("bad completion"); });
   float other = 0.0f;
   Tween::To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 0.1f);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/log_watch.h"
 #include "ui_fixture.h"
 
 namespace engine::ui {
@@ -180,6 +181,7 @@ TEST_F(PointerEventsTest, QuickSecondTapCountsTwoClicks) {
 }
 
 TEST_F(PointerEventsTest, AThrowingHandlerIsLoggedAndTheOthersRun) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "Thrower.OnPointerDown: nothing there");
   struct Thrower : UIBehaviour, IPointerDownHandler {
     void OnPointerDown(PointerEventData&) override { throw NullReference("nothing there"); }
   };

@@ -14,6 +14,7 @@
 #include "engine/image/sprite_atlas.h"
 #include "engine/image/texture2d.h"
 #include "engine/log.h"
+#include "support/log_watch.h"
 
 namespace engine {
 namespace {
@@ -92,6 +93,7 @@ class AtlasTest : public ::testing::Test {
 };
 
 TEST_F(AtlasTest, SpritesByNameWithRectsFromTheImageTop) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   auto diamond = LoadSprite("UI/game#game_diamond");
   ASSERT_TRUE(diamond);
   EXPECT_EQ(diamond->name(), "game_diamond");
@@ -111,6 +113,9 @@ TEST_F(AtlasTest, SpritesByNameWithRectsFromTheImageTop) {
 }
 
 TEST_F(AtlasTest, MissingSpritesAreNullAndLogged) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Sprite atlas 'UI/game' has no sprite 'nope'");
+  testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'UI/none' couldn't be loaded: no address, resource or pa");
   EXPECT_EQ(LoadSprite("UI/game#nope"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "has no sprite 'nope'"));
   EXPECT_EQ(LoadSprite("UI/none#x"), nullptr);
@@ -148,6 +153,7 @@ TEST_F(AtlasTest, AFieldOfTheWrongKindFailsTheAtlasOrSkipsTheSprite) {
 }
 
 TEST_F(AtlasTest, AWholeImageIsOneSprite) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   auto icon = LoadSprite("UI/icon");
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->rect(), engine::Rect(0, 0, 128, 64));

@@ -50,7 +50,6 @@ class UiTemplateTest : public UiFixture {
 };
 
 TEST_F(UiTemplateTest, LayoutsCarryUiComponentsWithTheirFields) {
-  failOnErrors = true;
   Node& root = Build();
   auto* canvas = root.Get<Canvas>();
   ASSERT_NE(canvas, nullptr);
@@ -88,7 +87,6 @@ TEST_F(UiTemplateTest, LayoutsCarryUiComponentsWithTheirFields) {
 }
 
 TEST_F(UiTemplateTest, CopiesOfLiveTreesKeepFieldsAndPointIntoTheCopy) {
-  failOnErrors = true;
   Node& root = Build();
   Node* option = root.Find("Panel/Option");
   option->Get<Toggle>()->SetIsOnWithoutNotify(true);
