@@ -2,7 +2,9 @@
 
 #include <typeinfo>
 
+#include "engine/template_fields.h"
 #include "engine/ui/canvas.h"
+
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/effects.h"
 #include "engine/ui/graphic.h"
@@ -282,28 +284,26 @@ Json ColorField(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
 
 }  // namespace fields_ui
 
-// Template fields of "Rect": anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition ([x, y] each).
-// Without anchoredPosition the node's own position is taken as the anchored position.
-void ReadRect(Rect& rect, const Json& j, TemplateContext&) {
-  fields::Read(j, "anchorMin", rect.anchorMin_);
-  fields::Read(j, "anchorMax", rect.anchorMax_);
-  fields::Read(j, "pivot", rect.pivot_);
-  fields::Read(j, "sizeDelta", rect.sizeDelta_);
-  if (j.contains("anchoredPosition")) {
-    fields::Read(j, "anchoredPosition", rect.anchoredPosition_);
-    rect.placementPending_ = true;
-  }
+const FieldList& Rect::TemplateFields() {
+  static const FieldList list{
+      fields::Member("anchorMin", &Rect::anchorMin_),
+      fields::Member("anchorMax", &Rect::anchorMax_),
+      fields::Member("pivot", &Rect::pivot_),
+      fields::Member("sizeDelta", &Rect::sizeDelta_),
+      fields::Custom<Rect>(
+          "anchoredPosition",
+          [](Rect& rect, const Json& j, const std::string& key, TemplateContext&) {
+            if (!j.contains(key)) return;
+            fields::Read(j, key, rect.anchoredPosition_);
+            rect.placementPending_ = true;
+          },
+          [](const Rect& rect, const Node&) { return fields::ToJson(rect.anchoredPosition()); }),
+  };
+  return list;
 }
 
-Json Rect::Describe(const Node&) const {
-  using namespace fields_ui;
-  return Json{{"anchorMin", Vec2(anchorMin_)},
-              {"anchorMax", Vec2(anchorMax_)},
-              {"pivot", Vec2(pivot_)},
-              {"sizeDelta", Vec2(sizeDelta_)},
-              {"anchoredPosition", Vec2(anchoredPosition())}};
-}
+Json Rect::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-HALVIK_COMPONENT(Rect, ReadRect);
+HALVIK_COMPONENT(Rect, Rect::TemplateFields());
 
 }  // namespace engine::ui

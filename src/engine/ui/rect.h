@@ -78,6 +78,9 @@ class Rect final : public Component, public Describable {
   static Rect& Ensure(Node& node);
 
   Json Describe(const Node& root) const override;
+  // anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition ([x, y] each). Without anchoredPosition the
+  // node's own position is taken as the anchored position.
+  static const FieldList& TemplateFields();
 
   // The UI components on this node, found once and again whenever the node's components change.
   struct Parts {
@@ -130,7 +133,6 @@ class Rect final : public Component, public Describable {
   mutable bool placementPending_ = false;
   bool canvasSized_ = false;
 
-  friend void ReadRect(Rect&, const Json&, TemplateContext&);
 
   const Parts& RefreshParts() const;
   static inline std::uint64_t pass_ = 0;  // non-zero while a canvas pass runs
