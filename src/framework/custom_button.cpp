@@ -1,6 +1,7 @@
 #include "framework/custom_button.h"
 
 #include "engine/scene.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
@@ -104,13 +105,16 @@ void CustomButton::OnEndDrag(engine::ui::PointerEventData&) {}
 
 namespace {
 
-void ReadCustomButton(CustomButton& button, const engine::Json& j, engine::TemplateContext&) {
-  engine::fields::Read(j, "adTrack", button.adTrack);
-  engine::fields::Read(j, "NeedClickUpSound", button.NeedClickUpSound);
+const engine::FieldList& CustomButtonFields() {
+  static const engine::FieldList list{
+      engine::fields::ReadOnly("adTrack", &CustomButton::adTrack),
+      engine::fields::ReadOnly("NeedClickUpSound", &CustomButton::NeedClickUpSound),
+  };
+  return list;
 }
 
 }  // namespace
 
-HALVIK_COMPONENT(CustomButton, ReadCustomButton);
+HALVIK_COMPONENT(CustomButton, CustomButtonFields());
 
 }  // namespace Halvik

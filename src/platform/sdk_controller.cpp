@@ -7,12 +7,13 @@
 #include "engine/log.h"
 #include "engine/platform/ads_sdk.h"
 #include "engine/prefs.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "platform/event_controller.h"
 #include "platform/platform_settings.h"
 
 // Scenes place the controller (the application root's object carries it).
-HALVIK_COMPONENT(SDKController);
+HALVIK_COMPONENT(SDKController, engine::fields::None());
 
 int SDKControllerBase::GetInt(std::string_view key, int value) { return engine::Prefs::GetInt(key, value); }
 int SDKControllerBase::GetInt(std::string_view key) { return engine::Prefs::GetInt(key, 0); }
