@@ -7,6 +7,7 @@
 #include "engine/tween/tween.h"
 #include "framework/sample_sound_2d.h"
 #include "platform/halvik_application.h"
+#include "progression/game_manager.h"
 
 namespace Halvik {
 
@@ -42,6 +43,8 @@ void CustomButton::OnDisable() {
   canvasGroup_->SetAlpha(0.6f);
   touched_ = false;
 }
+
+std::function<void(eTrackAdBehavior, eAdsTag, const std::string&)> CustomButton::trackAd = &GameManager::TrackAd;
 
 void CustomButton::SetAdsTag(GameManager::eAdsTag tag) {
   adTrack = tag;

@@ -22,6 +22,7 @@
 #include "framework/screen_adapter.h"
 #include "framework/scroll_rect_drag.h"
 #include "framework/sound_2d.h"
+#include "progression/game_manager.h"
 
 namespace Halvik {
 namespace {
