@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets.h"
 #include "engine/audio/audio_device.h"
@@ -224,6 +225,9 @@ void AudioListener::SetVolume(float volume) {
   if (!AudioDevice::IsReal()) return;
   for (AudioSource* source : a.sources) source->SetVolume(source->volume());
 }
+
+// A listener has no fields.
+Json AudioListener::Describe(const Node&) const { return Json::object(); }
 
 HALVIK_COMPONENT(AudioListener);
 

@@ -97,7 +97,7 @@ class AudioListener : public Component, public Describable {
   static float volume();
   static void SetVolume(float volume);
 
-  Json Describe(const Node&) const override { return Json::object(); }
+  Json Describe(const Node& root) const override;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/fx/line_renderer.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/node.h"
 

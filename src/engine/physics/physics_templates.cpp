@@ -14,6 +14,7 @@
 //                    swing1Limit, swing2Limit, enableCollision
 #include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "engine/image/asset_keys.h"

@@ -2,6 +2,7 @@
 // materials, and the render step's place in the frame.
 #include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets.h"
 #include "engine/engine.h"

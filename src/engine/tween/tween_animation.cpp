@@ -1,6 +1,7 @@
 #include "engine/tween/tween_animation.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/log.h"
