@@ -62,7 +62,7 @@ class AudioSource : public Component, public Describable {
   void OnDisable() override;
   void OnDestroy() override;
   Json Describe(const Node& root) const override;
-  static void ReadFields(AudioSource& self, const Json& j, TemplateContext& context);
+  static const FieldList& TemplateFields();
 
  private:
   struct OneShot {
