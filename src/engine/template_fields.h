@@ -54,6 +54,21 @@ TemplateField Member(std::string key, M T::*member) {
           [member](const Component& c, const Node&) { return ToJson(static_cast<const T&>(c).*member); }};
 }
 
+// A field behind a getter and a setter: the template's value, or the current one, goes through the
+// setter, so the component's own rules apply.
+template <class T, class Get, class Set>
+TemplateField Property(std::string key, Get get, Set set) {
+  std::string name = key;
+  return {std::move(key),
+          [name, get, set](Component& c, const Json& j, TemplateContext&) {
+            T& self = static_cast<T&>(c);
+            std::decay_t<decltype((self.*get)())> value = (self.*get)();
+            Read(j, name, value);
+            (self.*set)(value);
+          },
+          [get](const Component& c, const Node&) { return ToJson((static_cast<const T&>(c).*get)()); }};
+}
+
 // A field that is read but never written back (a component that does not describe itself).
 template <class T, class M>
 TemplateField ReadOnly(std::string key, M T::*member) {
