@@ -264,26 +264,6 @@ const Rect::Parts& Rect::RefreshParts() const {
   return parts_;
 }
 
-namespace fields_ui {
-
-Json NodeField(const Node& root, const Node* target) {
-  if (!target || !target->IsChildOf(root)) return nullptr;
-  std::vector<const Node*> chain;
-  for (const Node* n = target; n && n != &root; n = n->parent()) chain.push_back(n);
-  std::string path;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if (!path.empty()) path += '/';
-    path += (*it)->name();
-  }
-  return Json{{"node", path}};
-}
-
-Json Vec2(Vector2 v) { return Json::array({v.x, v.y}); }
-Json Vec4(Vector4 v) { return Json::array({v.x, v.y, v.z, v.w}); }
-Json ColorField(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
-
-}  // namespace fields_ui
-
 const FieldList& Rect::TemplateFields() {
   static const FieldList list{
       fields::Member("anchorMin", &Rect::anchorMin_),
