@@ -467,8 +467,7 @@ void Animator::OnDestroy() { std::erase(S().animators, this); }
 
 Json Animator::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-// applyRootMotion, speed, headBone (a node), controller (an animator controller key, set once the
-// bones below the node exist).
+// controller: an animator controller key, set once the bones below the node exist.
 const FieldList& Animator::TemplateFields() {
   static const FieldList list{
       fields::Member("applyRootMotion", &Animator::applyRootMotion),

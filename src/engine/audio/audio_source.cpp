@@ -189,7 +189,7 @@ void AudioSource::OnDestroy() {
 
 Json AudioSource::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-// clip (a clip key), volume (0..1), pitch, loop, mute, playOnAwake.
+// clip: a clip key. volume: 0..1.
 const FieldList& AudioSource::TemplateFields() {
   static const FieldList list{
       fields::Custom<AudioSource>(

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-// The strip's fields, shared by lines and trails: startWidth, endWidth, startColor, endColor.
+// The strip's fields, shared by lines and trails, before the type's own.
 template <class T>
 FieldList Strip(FieldList own) {
   return fields::Join(
@@ -63,7 +63,6 @@ void LineRenderer::BakeMesh(RibbonMesh& mesh, Vector3 facing) const {
 
 Json LineRenderer::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-// useWorldSpace, the strip's fields, positions (a list of [x, y, z]).
 const FieldList& LineRenderer::TemplateFields() {
   static const FieldList list = Strip<LineRenderer>({
       fields::Member("useWorldSpace", &LineRenderer::useWorldSpace),
@@ -121,7 +120,6 @@ void TrailRenderer::OnDestroy() { fx::Unregister(this); }
 
 Json TrailRenderer::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-// time, minVertexDistance, emitting, the strip's fields.
 const FieldList& TrailRenderer::TemplateFields() {
   static const FieldList list = Strip<TrailRenderer>({
       fields::Member("time", &TrailRenderer::time),
@@ -200,7 +198,6 @@ void RibbonTrail::OnDestroy() { fx::Unregister(this); }
 
 Json RibbonTrail::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-// base, tip and root (nodes), lifeTime, minDistance, emit, emitTime, startColor, endColor.
 const FieldList& RibbonTrail::TemplateFields() {
   auto node = [](std::string key, Ref<Node> RibbonTrail::*member) {
     return fields::Custom<RibbonTrail>(

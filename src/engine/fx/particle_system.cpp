@@ -349,9 +349,8 @@ void ParticleSystem::FxStep(float dt) { Step(dt); }
 
 Json ParticleSystem::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-// The main module's fields at the top level; emission {enabled, rateOverTime, bursts [{time, count,
-// cycles, interval}]}, shape {enabled, shape, radius, angle, box, randomDirection, meshPoints, meshNode},
-// colorOverLifetime [[t, color]...] and sizeOverLifetime [[t, size]...] (either enables its module).
+// The main module's fields sit at the top level. colorOverLifetime [[t, color]...] and sizeOverLifetime
+// [[t, size]...] each enable their module.
 const FieldList& ParticleSystem::TemplateFields() {
   using P = ParticleSystem;
   // A field of the main module.

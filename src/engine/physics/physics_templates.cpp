@@ -95,7 +95,6 @@ const FieldList& CapsuleFields() {
   return list;
 }
 
-// mesh: a mesh key.
 const FieldList& MeshFields() {
   static const FieldList list = fields::Join(ColliderFields(), {
       fields::Property<MeshCollider>("convex", &MeshCollider::convex, &MeshCollider::SetConvex),

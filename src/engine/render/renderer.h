@@ -45,8 +45,7 @@ class Renderer : public Component, public Describable {
 
   void OnCreate() override;
   Json Describe(const Node& root) const override;
-  // "material" (one key or inline material object) or "materials" (a list of them), and
-  // "sortingOrder".
+  // A material is a key or an inline material object.
   static const FieldList& TemplateFields();
 
  private:
@@ -64,7 +63,6 @@ class MeshFilter : public Component, public Describable {
   void SetMesh(std::shared_ptr<Mesh> mesh);
 
   Json Describe(const Node& root) const override;
-  // mesh (a mesh key).
   static const FieldList& TemplateFields();
 
  private:
@@ -96,7 +94,7 @@ class SkinnedMeshRenderer : public Renderer {
   void Skin(std::vector<Vector3>& positions, std::vector<Vector3>& normals) const;
 
   Json Describe(const Node& root) const override;
-  // The renderer's fields; mesh (a mesh key), bones (a list of nodes), rootBone (a node).
+  // The renderer's fields, then its own.
   static const FieldList& TemplateFields();
 
  private:

@@ -61,8 +61,7 @@ void ReadEase(const Json& j, Ease& out) {
   if (!ParseEase(field.get<std::string>(), out)) Log::Warning("Tween: unknown ease \"" + field.get<std::string>() + "\"");
 }
 
-// The options both components share: duration, delay, ease and loopType by name, loops, relative,
-// unscaled, autoPlay, id.
+// The options both components share, after the type's own fields.
 template <class T>
 FieldList WithOptions(FieldList own) {
   auto option = [](std::string key, auto TweenOptions::*member) {
@@ -182,8 +181,7 @@ void TweenAnimation::OnDestroy() { tween_.Kill(); }
 
 Json TweenAnimation::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-// animation (a kind's name), to (a number or a list), the options, rotateMode ("Fast" |
-// "FastBeyond360"), axis, vibrato, elasticity, from.
+// animation: a kind's name. to: a number or a list.
 const FieldList& TweenAnimation::TemplateFields() {
   using A = TweenAnimation;
   static const FieldList list = WithOptions<A>({
@@ -252,7 +250,6 @@ void TweenPath::OnDestroy() { tween_.Kill(); }
 
 Json TweenPath::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-// waypoints (a list of [x, y, z]), pathType ("Linear" | "CatmullRom"), local, the options.
 const FieldList& TweenPath::TemplateFields() {
   static const FieldList list = WithOptions<TweenPath>({
       fields::Custom<TweenPath>(

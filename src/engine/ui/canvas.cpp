@@ -165,8 +165,8 @@ float CanvasScaler::ComputeScaleFactor(Vector2 size, float dpi) const {
   }
 }
 
-// renderMode (0 overlay, 1 camera, 2 world), sortingOrder, overrideSorting, planeDistance, scaleFactor,
-// worldCamera ({"node": path, "component": type name, "Camera" when left out}).
+// renderMode: 0 overlay, 1 camera, 2 world. worldCamera: {"node": path, "component": type name,
+// "Camera" when left out}.
 const FieldList& Canvas::TemplateFields() {
   static const FieldList list{
       fields::Member("renderMode", &Canvas::renderMode_),
@@ -203,9 +203,8 @@ const FieldList& Canvas::TemplateFields() {
 
 Json Canvas::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-// uiScaleMode (0 constant pixel size, 1 scale with screen size, 2 constant physical size),
-// referenceResolution [w, h], screenMatchMode (0 match width or height, 1 expand, 2 shrink),
-// matchWidthOrHeight, scaleFactor, referencePixelsPerUnit, defaultSpriteDPI, fallbackScreenDPI.
+// uiScaleMode: 0 constant pixel size, 1 scale with screen size, 2 constant physical size.
+// screenMatchMode: 0 match width or height, 1 expand, 2 shrink.
 const FieldList& CanvasScaler::TemplateFields() {
   static const FieldList list{
       fields::Member("uiScaleMode", &CanvasScaler::uiScaleMode),

@@ -202,8 +202,7 @@ TemplateField NodeComponent(std::string key, Ref<Target> Dropdown::*member, Targ
 
 }  // namespace
 
-// The selectable's fields; options (a list of texts, or of {"text", "image": sprite key}), value,
-// template, captionText, captionImage, itemText, itemImage (nodes).
+// options: a list of texts, or of {"text", "image": sprite key}; the others name nodes.
 const FieldList& Dropdown::TemplateFields() {
   static const FieldList list = fields::Join(Selectable::TemplateFields(), {
       fields::Custom<Dropdown>(

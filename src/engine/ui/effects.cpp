@@ -9,7 +9,7 @@ std::vector<Vector2> Outline::Offsets() const {
   return {{d.x, d.y}, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
 }
 
-// Shadow's and Outline's fields: effectColor, effectDistance [x, y], useGraphicAlpha.
+// Shadow's and Outline's; effectDistance is [x, y].
 const FieldList& Shadow::TemplateFields() {
   static const FieldList list{
       fields::Member("effectColor", &Shadow::effectColor_),

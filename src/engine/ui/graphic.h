@@ -59,7 +59,7 @@ class Graphic : public UIBehaviour, public Describable {
   virtual bool IsRaycastLocationValid(Vector2 /*local*/) const { return true; }
 
   Json Describe(const Node& root) const override;
-  // Every graphic's fields: color ([r, g, b, a] or "#RRGGBBAA"), raycastTarget.
+  // Every graphic's fields; a color is [r, g, b, a] or "#RRGGBBAA".
   static const FieldList& TemplateFields();
 
  protected:

@@ -228,11 +228,9 @@ float Image::preferredHeight() const {
   return sprite_->rect().height / pixelsPerUnit();
 }
 
-// Template fields of "Image": the graphic's color and raycastTarget; sprite (a sprite key: "atlas#name",
-// an address or a resource path), imageType (0 simple, 1 sliced, 2 tiled, 3 filled; "type" names
-// the component), preserveAspect,
-// fillCenter, fillMethod (0 horizontal, 1 vertical, 2 radial 90, 3 radial 180, 4 radial 360), fillOrigin,
-// fillAmount, fillClockwise, pixelsPerUnitMultiplier.
+// sprite: a sprite key ("atlas#name", an address or a resource path). imageType ("type" names the
+// component): 0 simple, 1 sliced, 2 tiled, 3 filled. fillMethod: 0 horizontal, 1 vertical, 2 radial 90,
+// 3 radial 180, 4 radial 360.
 const FieldList& Image::TemplateFields() {
   static const FieldList list = fields::Join(Graphic::TemplateFields(), {
       fields::Custom<Image>(
@@ -276,7 +274,7 @@ void RawImage::PopulateMesh(UIMesh& mesh) const {
   mesh.AddQuad(r.min(), r.max(), uvRect_.min(), uvRect_.max(), color_);
 }
 
-// The graphic's fields; texture (a texture key), uvRect [x, y, w, h].
+// texture: a texture key. uvRect: [x, y, w, h].
 const FieldList& RawImage::TemplateFields() {
   static const FieldList list = fields::Join(Graphic::TemplateFields(), {
       fields::Custom<RawImage>(

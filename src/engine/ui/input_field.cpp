@@ -139,9 +139,8 @@ void InputField::OnUpdate() {
   }
 }
 
-// The selectable's fields; text, characterLimit (0: none), contentType (0 standard, 1 integer, 2 decimal,
-// 3 alphanumeric, 4 password), lineType (0 single line, 1 multi-line submit, 2 multi-line newline),
-// textComponent and placeholder (nodes).
+// characterLimit: 0 for none. contentType: 0 standard, 1 integer, 2 decimal, 3 alphanumeric, 4 password.
+// lineType: 0 single line, 1 multi-line submit, 2 multi-line newline.
 const FieldList& InputField::TemplateFields() {
   static const FieldList list = fields::Join(Selectable::TemplateFields(), {
       fields::Member("text", &InputField::text_),

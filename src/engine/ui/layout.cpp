@@ -428,8 +428,7 @@ void ContentSizeFitter::Fit(int axis) {
 
 namespace {
 
-// Every layout group's fields: padding [left, right, top, bottom], childAlignment (0 upper left ... 8
-// lower right).
+// Every layout group's. padding: [left, right, top, bottom]; childAlignment: 0 upper left ... 8 lower right.
 const FieldList& GroupFields() {
   static const FieldList list{
       fields::Custom<LayoutGroup>(
@@ -449,8 +448,6 @@ const FieldList& GroupFields() {
   return list;
 }
 
-// The horizontal and vertical groups' own: spacing, childForceExpandWidth, childForceExpandHeight,
-// childControlWidth, childControlHeight, childScaleWidth, childScaleHeight, reverseArrangement.
 const FieldList& HVFields() {
   using Group = HorizontalOrVerticalLayoutGroup;
   static const FieldList list = fields::Join(GroupFields(), {
@@ -466,9 +463,8 @@ const FieldList& HVFields() {
   return list;
 }
 
-// The grid's own: startCorner (0 upper left, 1 upper right, 2 lower left, 3 lower right), startAxis
-// (0 horizontal, 1 vertical), cellSize [w, h], spacing [x, y], constraint (0 flexible, 1 fixed column
-// count, 2 fixed row count), constraintCount.
+// startCorner: 0 upper left, 1 upper right, 2 lower left, 3 lower right. startAxis: 0 horizontal,
+// 1 vertical. constraint: 0 flexible, 1 fixed column count, 2 fixed row count.
 const FieldList& GridFields() {
   static const FieldList list = fields::Join(GroupFields(), {
       fields::Member("startCorner", &GridLayoutGroup::startCorner),
@@ -481,7 +477,7 @@ const FieldList& GridFields() {
   return list;
 }
 
-// horizontalFit, verticalFit (0 unconstrained, 1 min size, 2 preferred).
+// Fit modes: 0 unconstrained, 1 min size, 2 preferred.
 const FieldList& FitterFields() {
   static const FieldList list{
       fields::Member("horizontalFit", &ContentSizeFitter::horizontalFit),
@@ -490,8 +486,7 @@ const FieldList& FitterFields() {
   return list;
 }
 
-// ignoreLayout, minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight
-// (-1: unset), layoutPriority.
+// A size of -1 is unset.
 const FieldList& ElementFields() {
   static const FieldList list{
       fields::Member("ignoreLayout", &LayoutElement::ignoreLayout),

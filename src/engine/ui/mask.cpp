@@ -10,7 +10,7 @@ engine::Rect RectMask2D::clipRect() const {
                                   r.yMax() - padding_.w);
 }
 
-// padding [left, bottom, right, top].
+// padding: [left, bottom, right, top].
 const FieldList& RectMask2D::TemplateFields() {
   static const FieldList list{fields::Member("padding", &RectMask2D::padding_)};
   return list;

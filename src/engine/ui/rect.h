@@ -78,8 +78,7 @@ class Rect final : public Component, public Describable {
   static Rect& Ensure(Node& node);
 
   Json Describe(const Node& root) const override;
-  // anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition ([x, y] each). Without anchoredPosition the
-  // node's own position is taken as the anchored position.
+  // Without anchoredPosition the node's own position is taken as the anchored position.
   static const FieldList& TemplateFields();
 
   // The UI components on this node, found once and again whenever the node's components change.

@@ -293,9 +293,7 @@ void ScrollView::SetNormalizedPosition(float value, int axis) {
   }
 }
 
-// horizontal, vertical, movementType (0 unrestricted, 1 elastic, 2 clamped), elasticity, inertia,
-// decelerationRate, scrollSensitivity; content and viewport (nodes with a Rect), horizontalScrollbar and
-// verticalScrollbar (nodes).
+// movementType: 0 unrestricted, 1 elastic, 2 clamped.
 const FieldList& ScrollView::TemplateFields() {
   static const FieldList list{
       fields::Member("horizontal", &ScrollView::horizontal),

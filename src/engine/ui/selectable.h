@@ -57,8 +57,7 @@ class Selectable : public UIBehaviour,
   void OnUpdate() override;
 
   Json Describe(const Node& root) const override;
-  // Every selectable's fields: interactable, transition (0 none, 1 colour tint), targetGraphic (a node
-  // with a graphic), colors {normal, highlighted, pressed, selected, disabled, multiplier}.
+  // Every selectable's fields. transition: 0 none, 1 colour tint; targetGraphic: a node with a graphic.
   static const FieldList& TemplateFields();
 
  protected:

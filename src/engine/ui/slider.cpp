@@ -232,8 +232,7 @@ void Scrollbar::OnEnable() {
   UpdateVisuals();
 }
 
-// The selectable's fields; direction (0 left to right, 1 right to left, 2 bottom to top, 3 top to
-// bottom), minValue, maxValue, wholeNumbers, value, fillRect and handleRect (nodes).
+// direction: 0 left to right, 1 right to left, 2 bottom to top, 3 top to bottom.
 const FieldList& Slider::TemplateFields() {
   static const FieldList list = fields::Join(Selectable::TemplateFields(), {
       fields::Member("direction", &Slider::direction_),
@@ -249,7 +248,7 @@ const FieldList& Slider::TemplateFields() {
 
 Json Slider::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-// The selectable's fields; direction (as the slider's), value, size, numberOfSteps, handleRect (a node).
+// direction: as the slider's.
 const FieldList& Scrollbar::TemplateFields() {
   static const FieldList list = fields::Join(Selectable::TemplateFields(), {
       fields::Member("direction", &Scrollbar::direction_),

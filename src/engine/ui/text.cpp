@@ -72,10 +72,9 @@ float Text::preferredHeight() const {
   return layout.height;
 }
 
-// The graphic's fields; text, font (a font key, "" for the default), fontSize, fontStyle (0 normal,
-// 1 bold, 2 italic, 3 both), lineSpacing, alignment (0 upper left ... 8 lower right, row by row),
-// horizontalOverflow (0 wrap, 1 overflow), verticalOverflow (0 truncate, 1 overflow), supportRichText,
-// resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize.
+// font: a font key ("" for the default). fontStyle: 0 normal, 1 bold, 2 italic, 3 both. alignment: 0 upper
+// left ... 8 lower right, row by row. horizontalOverflow: 0 wrap, 1 overflow. verticalOverflow:
+// 0 truncate, 1 overflow.
 const FieldList& Text::TemplateFields() {
   static const FieldList list = fields::Join(Graphic::TemplateFields(), {
       fields::Member("text", &Text::text_),

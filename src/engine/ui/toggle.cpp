@@ -99,7 +99,7 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify) {
   }
 }
 
-// The selectable's fields; isOn, graphic (the checkmark's node), group (a node with a ToggleGroup).
+// graphic: the checkmark. group: a node with a ToggleGroup.
 const FieldList& Toggle::TemplateFields() {
   static const FieldList list = fields::Join(Selectable::TemplateFields(), {
       fields::Member("isOn", &Toggle::isOn_),
