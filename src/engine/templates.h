@@ -6,7 +6,7 @@
 //   {"name": "Popup", "layer": 5, "active": true,
 //    "position": [0, 0, 0], "rotation": [0, 0, 0] (Euler degrees) or [x, y, z, w], "scale": [1, 1, 1],
 //    "components": [{"type": "Image", "color": [1, 1, 1, 1], "sprite": "UI/Atlas#Button"},
-//                   {"type": "PopupPanel", "closeButton": {"node": "Frame/Close"}}],
+//                   {"type": "Toggle", "graphic": {"node": "Frame/Check"}}],
 //    "children": [ ... ]}
 //
 // A field that names another node of the same template is {"node": "path/from/the/root"} ("" is the
