@@ -2,6 +2,7 @@
 // mid-sized template.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -15,6 +15,7 @@
 #include "engine/reset_registry.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "engine/time.h"
 #include "engine/ui/canvas.h"
@@ -34,7 +35,7 @@
 #include "progression/progression_services.h"
 #include "progression/task_manager.h"
 
-HALVIK_COMPONENT(GameApplication);
+HALVIK_COMPONENT(GameApplication, engine::fields::None());
 
 namespace {
 

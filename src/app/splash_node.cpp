@@ -6,6 +6,7 @@
 #include "engine/app.h"
 #include "engine/node.h"
 #include "engine/prefs.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/ui_tweens.h"
@@ -24,7 +25,7 @@
 #include "progression/game_manager.h"
 #include "progression/progression_services.h"
 
-HALVIK_COMPONENT(SplashNode);
+HALVIK_COMPONENT(SplashNode, engine::fields::None());
 
 namespace {
 

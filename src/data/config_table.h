@@ -7,6 +7,7 @@
 // is the key. A short row throws std::out_of_range and a duplicate key std::invalid_argument out of the
 // lookup that started the parse; the rows before it stay and the table stays parsed.
 
+#include <array>
 #include <charconv>
 #include <concepts>
 #include <cstddef>
@@ -23,6 +24,13 @@
 #include "data/config_manager.h"
 #include "data/enum_names.h"
 #include "data/row_map.h"
+
+namespace config_table {
+// T::Tem(key). Defined beside every table in config_tables.cpp: a header that declares one table's
+// columns compiles their readers, and the tables they refer to may be declared in another header.
+template <class T>
+const T* LookUpRow(std::string_view key);
+}  // namespace config_table
 
 // Hands a row's cells to its fields in column order.
 class CellReader {
@@ -53,7 +61,7 @@ class CellReader {
     while (start <= cell.size()) {
       std::size_t comma = cell.find(',', start);
       std::size_t end = comma == std::string_view::npos ? cell.size() : comma;
-      if (end > start) list.push_back(T::Tem(cell.substr(start, end - start)));
+      if (end > start) list.push_back(config_table::LookUpRow<T>(cell.substr(start, end - start)));
       start = end + 1;
     }
     if (!list.empty()) first = list.front();
@@ -64,7 +72,7 @@ class CellReader {
  private:
   std::string_view Next(ColumnKind kind) {
     if (column_ >= columns_.size() || columns_[column_].kind != kind)
-      throw std::logic_error(std::string(table_) + ": Fill does not match kColumns at column " +
+      throw std::logic_error(std::string(table_) + ": a column reads another kind of cell than it declares at " +
                              std::to_string(column_));
     if (column_ >= cells_.size())
       throw std::out_of_range(std::string(table_) + " row " + std::to_string(rowIndex_) + ": no cell " +
@@ -81,6 +89,65 @@ class CellReader {
 };
 
 namespace config_table {
+
+// One column of table Row: its name and kind for tools and checks, and how its cell reaches the row.
+template <class Row>
+struct Column {
+  ColumnInfo info;
+  void (*read)(Row& row, CellReader& cells);
+};
+
+template <class Member>
+struct MemberTraits;
+template <class Row_, class Value_>
+struct MemberTraits<Value_ Row_::*> {
+  using Row = Row_;
+  using Value = Value_;
+};
+
+template <class Value>
+constexpr ColumnKind KindOf() {
+  if constexpr (std::is_same_v<Value, std::string>) return ColumnKind::Text;
+  else if constexpr (std::is_same_v<Value, int>) return ColumnKind::Int;
+  else if constexpr (std::is_same_v<Value, float>) return ColumnKind::Float;
+  else if constexpr (std::is_same_v<Value, bool>) return ColumnKind::Bool;
+  else {
+    static_assert(std::is_enum_v<Value>, "a column holds a text, an int, a float, a flag or an enumeration");
+    return ColumnKind::Enum;
+  }
+}
+
+template <auto Member>
+void ReadValue(typename MemberTraits<decltype(Member)>::Row& row, CellReader& cells) {
+  cells.Read(row.*Member);
+}
+
+template <auto First, auto List>
+void ReadRef(typename MemberTraits<decltype(First)>::Row& row, CellReader& cells) {
+  cells.Read(row.*First, row.*List);
+}
+
+template <auto Member>
+constexpr Column<typename MemberTraits<decltype(Member)>::Row> ValueColumn(std::string_view name) {
+  return {{name, KindOf<typename MemberTraits<decltype(Member)>::Value>()}, &ReadValue<Member>};
+}
+
+template <auto First, auto List>
+constexpr Column<typename MemberTraits<decltype(First)>::Row> RefColumn(std::string_view name) {
+  return {{name, ColumnKind::Ref}, &ReadRef<First, List>};
+}
+
+template <class Row, std::size_t N>
+constexpr std::array<ColumnInfo, N> ColumnInfos(const std::array<Column<Row>, N>& columns) {
+  std::array<ColumnInfo, N> infos{};
+  for (std::size_t i = 0; i < N; ++i) infos[i] = columns[i].info;
+  return infos;
+}
+
+template <class Row>
+void Fill(Row& row, CellReader& cells) {
+  for (const Column<Row>& column : Row::kFields) column.read(row, cells);
+}
 
 // Every row object ever parsed, so rows outlive any re-parse and are freed at exit.
 template <class Row>
@@ -183,9 +250,15 @@ const RowMap<Row>& Dic() {
 
 }  // namespace config_table
 
-#define HALVIK_CONFIG_TABLE(Row)                                                                 \
+#define HALVIK_COLUMN(member) ::config_table::ValueColumn<&Self::member>(#member)
+#define HALVIK_REF_COLUMN(member) ::config_table::RefColumn<&Self::member, &Self::member##List>(#member)
+
+#define HALVIK_CONFIG_TABLE(Row, ...)                                                            \
  public:                                                                                         \
+  using Self = Row;                                                                              \
   static constexpr std::string_view kTableName = #Row;                                           \
+  static constexpr std::array kFields{__VA_ARGS__};                                              \
+  static constexpr auto kColumns = config_table::ColumnInfos(kFields);                           \
   static inline RowMap<Row> msData;                                                              \
   static inline std::string sCSV;                                                                \
   static inline bool sInitialized = false;                                                       \
@@ -200,4 +273,5 @@ const RowMap<Row>& Dic() {
     return config_table::Lis<Row>(keys...);                                                      \
   }                                                                                              \
   static const RowMap<Row>& Dic() { return config_table::Dic<Row>(); }                           \
-  void Fill(CellReader& cells)
+  void Fill(CellReader& cells) { config_table::Fill(*this, cells); }                             \
+  static_assert(true)

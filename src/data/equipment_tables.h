@@ -14,33 +14,6 @@
 // A vehicle of any kind; the classes call every vehicle a motorcycle.
 class MotorcycleTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 24> kColumns{{
-      {"key", ColumnKind::Text},
-      {"prefabPath", ColumnKind::Text},
-      {"type", ColumnKind::Enum},
-      {"stampBrush", ColumnKind::Text},
-      {"stampSize", ColumnKind::Int},
-      {"animatorPath", ColumnKind::Text},
-      {"playerSkin", ColumnKind::Text},
-      {"playerSkinTexture", ColumnKind::Ref},
-      {"needHat", ColumnKind::Bool},
-      {"thumbnail", ColumnKind::Text},
-      {"icon", ColumnKind::Text},
-      {"name", ColumnKind::Text},
-      {"quality", ColumnKind::Ref},
-      {"accelerateEffect", ColumnKind::Text},
-      {"tireTrace", ColumnKind::Text},
-      {"trailEffect", ColumnKind::Text},
-      {"capacity", ColumnKind::Enum},
-      {"activityGet", ColumnKind::Bool},
-      {"unlockLevel", ColumnKind::Int},
-      {"iapDiscount", ColumnKind::Float},
-      {"getIAPIndex", ColumnKind::Int},
-      {"getGemPrice", ColumnKind::Int},
-      {"getAdsTimes", ColumnKind::Int},
-      {"attribute", ColumnKind::Ref},
-  }};
-
   std::string key;
   std::string prefabPath;
   VehicleType type = VehicleType::None;
@@ -69,39 +42,19 @@ class MotorcycleTemplate {
   const MotorcycleAttributeTemplate* attribute = nullptr;
   std::vector<const MotorcycleAttributeTemplate*> attributeList;
 
-  HALVIK_CONFIG_TABLE(MotorcycleTemplate);
+  HALVIK_CONFIG_TABLE(MotorcycleTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(prefabPath), HALVIK_COLUMN(type),
+                      HALVIK_COLUMN(stampBrush), HALVIK_COLUMN(stampSize), HALVIK_COLUMN(animatorPath),
+                      HALVIK_COLUMN(playerSkin), HALVIK_REF_COLUMN(playerSkinTexture), HALVIK_COLUMN(needHat),
+                      HALVIK_COLUMN(thumbnail), HALVIK_COLUMN(icon), HALVIK_COLUMN(name),
+                      HALVIK_REF_COLUMN(quality), HALVIK_COLUMN(accelerateEffect), HALVIK_COLUMN(tireTrace),
+                      HALVIK_COLUMN(trailEffect), HALVIK_COLUMN(capacity), HALVIK_COLUMN(activityGet),
+                      HALVIK_COLUMN(unlockLevel), HALVIK_COLUMN(iapDiscount), HALVIK_COLUMN(getIAPIndex),
+                      HALVIK_COLUMN(getGemPrice), HALVIK_COLUMN(getAdsTimes), HALVIK_REF_COLUMN(attribute));
 };
 
 // One upgrade level of a vehicle; the mcf_ columns are copied into the vehicle when the level applies.
 class MotorcycleAttributeTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 24> kColumns{{
-      {"key", ColumnKind::Text},
-      {"motorlevel", ColumnKind::Int},
-      {"refValue", ColumnKind::Int},
-      {"upgradeCoinCost", ColumnKind::Int},
-      {"features_feverDuration", ColumnKind::Float},
-      {"features_accDuration", ColumnKind::Float},
-      {"features_luckyCoinUp", ColumnKind::Float},
-      {"features_luckyMiss", ColumnKind::Float},
-      {"features_reboundProbability", ColumnKind::Float},
-      {"features_reboundEffect", ColumnKind::Float},
-      {"maxHP", ColumnKind::Int},
-      {"mcf_max_motorTorque", ColumnKind::Float},
-      {"mcf_max_rpm", ColumnKind::Float},
-      {"mcf_accelerate_max_motorTorque", ColumnKind::Float},
-      {"mcf_accelerate_max_rpm", ColumnKind::Float},
-      {"mcf_accelerate_duration", ColumnKind::Float},
-      {"mcf_accelerate_sprintForce", ColumnKind::Float},
-      {"mcf_jump_sprintForce", ColumnKind::Float},
-      {"mcf_bullet_time_velocity", ColumnKind::Float},
-      {"mcf_idle_drive_rpm", ColumnKind::Float},
-      {"mcf_max_brakeTorque", ColumnKind::Float},
-      {"mcf_max_yaw_angle", ColumnKind::Float},
-      {"mcf_yaw_sensitivity", ColumnKind::Float},
-      {"mcf_horizontal_sensitivity", ColumnKind::Float},
-  }};
-
   std::string key;
   int motorlevel = 0;
   int refValue = 0;
@@ -127,36 +80,22 @@ class MotorcycleAttributeTemplate {
   float mcf_yaw_sensitivity = 0;
   float mcf_horizontal_sensitivity = 0;
 
-  HALVIK_CONFIG_TABLE(MotorcycleAttributeTemplate);
+  HALVIK_CONFIG_TABLE(MotorcycleAttributeTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(motorlevel),
+                      HALVIK_COLUMN(refValue), HALVIK_COLUMN(upgradeCoinCost),
+                      HALVIK_COLUMN(features_feverDuration), HALVIK_COLUMN(features_accDuration),
+                      HALVIK_COLUMN(features_luckyCoinUp), HALVIK_COLUMN(features_luckyMiss),
+                      HALVIK_COLUMN(features_reboundProbability), HALVIK_COLUMN(features_reboundEffect),
+                      HALVIK_COLUMN(maxHP), HALVIK_COLUMN(mcf_max_motorTorque), HALVIK_COLUMN(mcf_max_rpm),
+                      HALVIK_COLUMN(mcf_accelerate_max_motorTorque), HALVIK_COLUMN(mcf_accelerate_max_rpm),
+                      HALVIK_COLUMN(mcf_accelerate_duration), HALVIK_COLUMN(mcf_accelerate_sprintForce),
+                      HALVIK_COLUMN(mcf_jump_sprintForce), HALVIK_COLUMN(mcf_bullet_time_velocity),
+                      HALVIK_COLUMN(mcf_idle_drive_rpm), HALVIK_COLUMN(mcf_max_brakeTorque),
+                      HALVIK_COLUMN(mcf_max_yaw_angle), HALVIK_COLUMN(mcf_yaw_sensitivity),
+                      HALVIK_COLUMN(mcf_horizontal_sensitivity));
 };
 
 class WeaponTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 22> kColumns{{
-      {"key", ColumnKind::Text},
-      {"name", ColumnKind::Text},
-      {"quality", ColumnKind::Ref},
-      {"activityGet", ColumnKind::Bool},
-      {"unlockLevel", ColumnKind::Int},
-      {"iapDiscount", ColumnKind::Float},
-      {"getIAPIndex", ColumnKind::Int},
-      {"getGemPrice", ColumnKind::Int},
-      {"getAdsTimes", ColumnKind::Int},
-      {"prefabPath", ColumnKind::Text},
-      {"icon", ColumnKind::Text},
-      {"sound", ColumnKind::Ref},
-      {"motion", ColumnKind::Ref},
-      {"type", ColumnKind::Enum},
-      {"attackMultipleTargets", ColumnKind::Bool},
-      {"attackBufferTime", ColumnKind::Float},
-      {"attackEffect", ColumnKind::Text},
-      {"hitEffect", ColumnKind::Text},
-      {"hitEffectToHead", ColumnKind::Bool},
-      {"singleHand", ColumnKind::Bool},
-      {"attribute", ColumnKind::Ref},
-      {"features", ColumnKind::Enum},
-  }};
-
   std::string key;
   std::string name;
   const QualityTemplate* quality = nullptr;
@@ -184,27 +123,18 @@ class WeaponTemplate {
   std::vector<const WeaponAttributeTemplate*> attributeList;
   WeaponFeatures features = WeaponFeatures::None;
 
-  HALVIK_CONFIG_TABLE(WeaponTemplate);
+  HALVIK_CONFIG_TABLE(WeaponTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(name), HALVIK_REF_COLUMN(quality),
+                      HALVIK_COLUMN(activityGet), HALVIK_COLUMN(unlockLevel), HALVIK_COLUMN(iapDiscount),
+                      HALVIK_COLUMN(getIAPIndex), HALVIK_COLUMN(getGemPrice), HALVIK_COLUMN(getAdsTimes),
+                      HALVIK_COLUMN(prefabPath), HALVIK_COLUMN(icon), HALVIK_REF_COLUMN(sound),
+                      HALVIK_REF_COLUMN(motion), HALVIK_COLUMN(type), HALVIK_COLUMN(attackMultipleTargets),
+                      HALVIK_COLUMN(attackBufferTime), HALVIK_COLUMN(attackEffect), HALVIK_COLUMN(hitEffect),
+                      HALVIK_COLUMN(hitEffectToHead), HALVIK_COLUMN(singleHand), HALVIK_REF_COLUMN(attribute),
+                      HALVIK_COLUMN(features));
 };
 
 class WeaponAttributeTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 13> kColumns{{
-      {"key", ColumnKind::Text},
-      {"refValue", ColumnKind::Int},
-      {"upgradeCoinCost", ColumnKind::Int},
-      {"ATK", ColumnKind::Int},
-      {"modelScale", ColumnKind::Float},
-      {"attackDistance", ColumnKind::Float},
-      {"attackTimes", ColumnKind::Int},
-      {"attackInterval", ColumnKind::Float},
-      {"features_robValue", ColumnKind::Float},
-      {"features_criticalPercen", ColumnKind::Float},
-      {"features_criticalValue", ColumnKind::Float},
-      {"features_absorbHP", ColumnKind::Float},
-      {"features_revenge", ColumnKind::Float},
-  }};
-
   std::string key;
   int refValue = 0;
   int upgradeCoinCost = 0;
@@ -219,38 +149,28 @@ class WeaponAttributeTemplate {
   float features_absorbHP = 0;
   float features_revenge = 0;
 
-  HALVIK_CONFIG_TABLE(WeaponAttributeTemplate);
+  HALVIK_CONFIG_TABLE(WeaponAttributeTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(refValue),
+                      HALVIK_COLUMN(upgradeCoinCost), HALVIK_COLUMN(ATK), HALVIK_COLUMN(modelScale),
+                      HALVIK_COLUMN(attackDistance), HALVIK_COLUMN(attackTimes), HALVIK_COLUMN(attackInterval),
+                      HALVIK_COLUMN(features_robValue), HALVIK_COLUMN(features_criticalPercen),
+                      HALVIK_COLUMN(features_criticalValue), HALVIK_COLUMN(features_absorbHP),
+                      HALVIK_COLUMN(features_revenge));
 };
 
 // One attack motion; the key is the rider animator state that plays it.
 class WeaponMotionTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 4> kColumns{{
-      {"key", ColumnKind::Text},
-      {"mirror", ColumnKind::Bool},
-      {"weaponMirror", ColumnKind::Bool},
-      {"attackTriggerDelay", ColumnKind::Float},
-  }};
-
   std::string key;
   bool mirror = false;
   bool weaponMirror = false;
   float attackTriggerDelay = 0;
 
-  HALVIK_CONFIG_TABLE(WeaponMotionTemplate);
+  HALVIK_CONFIG_TABLE(WeaponMotionTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(mirror), HALVIK_COLUMN(weaponMirror),
+                      HALVIK_COLUMN(attackTriggerDelay));
 };
 
 class QualityTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 6> kColumns{{
-      {"key", ColumnKind::Text},
-      {"R", ColumnKind::Int},
-      {"G", ColumnKind::Int},
-      {"B", ColumnKind::Int},
-      {"description", ColumnKind::Text},
-      {"level", ColumnKind::Int},
-  }};
-
   std::string key;
   int R = 0;
   int G = 0;
@@ -258,25 +178,19 @@ class QualityTemplate {
   std::string description;
   int level = 0;
 
-  HALVIK_CONFIG_TABLE(QualityTemplate);
+  HALVIK_CONFIG_TABLE(QualityTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(R), HALVIK_COLUMN(G), HALVIK_COLUMN(B),
+                      HALVIK_COLUMN(description), HALVIK_COLUMN(level));
 };
 
 // The sound catalogue; ClipPath is a six-character folder prefix followed by the clip's asset address.
 class SoundTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 5> kColumns{{
-      {"key", ColumnKind::Text},
-      {"ClipPath", ColumnKind::Text},
-      {"Delay", ColumnKind::Float},
-      {"volume", ColumnKind::Float},
-      {"IsLoop", ColumnKind::Bool},
-  }};
-
   std::string key;
   std::string ClipPath;
   float Delay = 0;
   float volume = 0;
   bool IsLoop = false;
 
-  HALVIK_CONFIG_TABLE(SoundTemplate);
+  HALVIK_CONFIG_TABLE(SoundTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(ClipPath), HALVIK_COLUMN(Delay),
+                      HALVIK_COLUMN(volume), HALVIK_COLUMN(IsLoop));
 };

@@ -13,55 +13,31 @@
 
 class ActivityChallengeTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 3> kColumns{{
-      {"key", ColumnKind::Text},
-      {"rewards", ColumnKind::Ref},
-      {"theme", ColumnKind::Ref},
-  }};
-
   std::string key;
   const ActivityChallengeRewardTemplate* rewards = nullptr;
   std::vector<const ActivityChallengeRewardTemplate*> rewardsList;
   const ThemeTemplate* theme = nullptr;
   std::vector<const ThemeTemplate*> themeList;
 
-  HALVIK_CONFIG_TABLE(ActivityChallengeTemplate);
+  HALVIK_CONFIG_TABLE(ActivityChallengeTemplate, HALVIK_COLUMN(key), HALVIK_REF_COLUMN(rewards),
+                      HALVIK_REF_COLUMN(theme));
 };
 
 // One reward step of the one-life challenge; the ninth step's vehicle is the prize for clearing all.
 class ActivityChallengeRewardTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 3> kColumns{{
-      {"key", ColumnKind::Text},
-      {"motor", ColumnKind::Ref},
-      {"gemReward", ColumnKind::Int},
-  }};
-
   std::string key;
   const MotorcycleTemplate* motor = nullptr;
   std::vector<const MotorcycleTemplate*> motorList;
   int gemReward = 0;
 
-  HALVIK_CONFIG_TABLE(ActivityChallengeRewardTemplate);
+  HALVIK_CONFIG_TABLE(ActivityChallengeRewardTemplate, HALVIK_COLUMN(key), HALVIK_REF_COLUMN(motor),
+                      HALVIK_COLUMN(gemReward));
 };
 
 // The flag-exchange shop offer; every price is in flags.
 class ActivityExchangeTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 11> kColumns{{
-      {"key", ColumnKind::Text},
-      {"weapon", ColumnKind::Ref},
-      {"weaponPrice", ColumnKind::Int},
-      {"motor", ColumnKind::Ref},
-      {"motorPrice", ColumnKind::Int},
-      {"weapon02", ColumnKind::Ref},
-      {"weaponPrice02", ColumnKind::Int},
-      {"coinReward", ColumnKind::Int},
-      {"coinPrice", ColumnKind::Int},
-      {"gemReward", ColumnKind::Int},
-      {"gemPrice", ColumnKind::Int},
-  }};
-
   std::string key;
   const WeaponTemplate* weapon = nullptr;
   std::vector<const WeaponTemplate*> weaponList;
@@ -77,23 +53,15 @@ class ActivityExchangeTemplate {
   int gemReward = 0;
   int gemPrice = 0;
 
-  HALVIK_CONFIG_TABLE(ActivityExchangeTemplate);
+  HALVIK_CONFIG_TABLE(ActivityExchangeTemplate, HALVIK_COLUMN(key), HALVIK_REF_COLUMN(weapon),
+                      HALVIK_COLUMN(weaponPrice), HALVIK_REF_COLUMN(motor), HALVIK_COLUMN(motorPrice),
+                      HALVIK_REF_COLUMN(weapon02), HALVIK_COLUMN(weaponPrice02), HALVIK_COLUMN(coinReward),
+                      HALVIK_COLUMN(coinPrice), HALVIK_COLUMN(gemReward), HALVIK_COLUMN(gemPrice));
 };
 
 // The new-year (star-war) mode: charges, the lottery and its prizes.
 class NewyearLotteryTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 8> kColumns{{
-      {"key", ColumnKind::Text},
-      {"smallRewards", ColumnKind::Ref},
-      {"motor", ColumnKind::Ref},
-      {"gemReward", ColumnKind::Int},
-      {"maxChallengeTimes", ColumnKind::Int},
-      {"challengeCooldown", ColumnKind::Int},
-      {"lotteryTimes", ColumnKind::Int},
-      {"theme", ColumnKind::Ref},
-  }};
-
   std::string key;
   const NewyearLotteryRewardTemplate* smallRewards = nullptr;
   std::vector<const NewyearLotteryRewardTemplate*> smallRewardsList;
@@ -106,36 +74,23 @@ class NewyearLotteryTemplate {
   const ThemeTemplate* theme = nullptr;
   std::vector<const ThemeTemplate*> themeList;
 
-  HALVIK_CONFIG_TABLE(NewyearLotteryTemplate);
+  HALVIK_CONFIG_TABLE(NewyearLotteryTemplate, HALVIK_COLUMN(key), HALVIK_REF_COLUMN(smallRewards),
+                      HALVIK_REF_COLUMN(motor), HALVIK_COLUMN(gemReward), HALVIK_COLUMN(maxChallengeTimes),
+                      HALVIK_COLUMN(challengeCooldown), HALVIK_COLUMN(lotteryTimes), HALVIK_REF_COLUMN(theme));
 };
 
 class NewyearLotteryRewardTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 3> kColumns{{
-      {"key", ColumnKind::Text},
-      {"type", ColumnKind::Enum},
-      {"count", ColumnKind::Int},
-  }};
-
   std::string key;
   NewyearRewardType type = NewyearRewardType::None;
   int count = 0;
 
-  HALVIK_CONFIG_TABLE(NewyearLotteryRewardTemplate);
+  HALVIK_CONFIG_TABLE(NewyearLotteryRewardTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(type), HALVIK_COLUMN(count));
 };
 
 // One sign-in day per row, in file order.
 class SigninTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 6> kColumns{{
-      {"key", ColumnKind::Text},
-      {"icon", ColumnKind::Text},
-      {"weaponReward", ColumnKind::Ref},
-      {"motorReward", ColumnKind::Ref},
-      {"coinRewardCount", ColumnKind::Int},
-      {"gemRewardCount", ColumnKind::Int},
-  }};
-
   std::string key;
   std::string icon;
   const WeaponTemplate* weaponReward = nullptr;
@@ -145,53 +100,38 @@ class SigninTemplate {
   int coinRewardCount = 0;
   int gemRewardCount = 0;
 
-  HALVIK_CONFIG_TABLE(SigninTemplate);
+  HALVIK_CONFIG_TABLE(SigninTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(icon), HALVIK_REF_COLUMN(weaponReward),
+                      HALVIK_REF_COLUMN(motorReward), HALVIK_COLUMN(coinRewardCount),
+                      HALVIK_COLUMN(gemRewardCount));
 };
 
 // The daily-task pool, handed out three rows at a time in file order.
 class TaskTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 5> kColumns{{
-      {"key", ColumnKind::Text},
-      {"description", ColumnKind::Text},
-      {"gemRewardCount", ColumnKind::Int},
-      {"type", ColumnKind::Enum},
-      {"value", ColumnKind::Int},
-  }};
-
   std::string key;
   std::string description;
   int gemRewardCount = 0;
   TaskType type = TaskType::None;
   int value = 0;
 
-  HALVIK_CONFIG_TABLE(TaskTemplate);
+  HALVIK_CONFIG_TABLE(TaskTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(description), HALVIK_COLUMN(gemRewardCount),
+                      HALVIK_COLUMN(type), HALVIK_COLUMN(value));
 };
 
 // Notification texts by key ("notify:nextday"); `text` is a StringTemplate key.
 class MessageTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 2> kColumns{{
-      {"key", ColumnKind::Text},
-      {"text", ColumnKind::Text},
-  }};
-
   std::string key;
   std::string text;
 
-  HALVIK_CONFIG_TABLE(MessageTemplate);
+  HALVIK_CONFIG_TABLE(MessageTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(text));
 };
 
 // Every localised text by key ("@" followed by digits), in the language chosen at loading.
 class StringTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 2> kColumns{{
-      {"key", ColumnKind::Text},
-      {"text", ColumnKind::Text},
-  }};
-
   std::string key;
   std::string text;
 
-  HALVIK_CONFIG_TABLE(StringTemplate);
+  HALVIK_CONFIG_TABLE(StringTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(text));
 };

@@ -13,19 +13,6 @@
 // The root row of a build; GameManager keeps the chosen one as its config.
 class MainTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 10> kColumns{{
-      {"key", ColumnKind::Text},
-      {"newyearLottery", ColumnKind::Ref},
-      {"constant", ColumnKind::Ref},
-      {"themes", ColumnKind::Ref},
-      {"activityChallenge", ColumnKind::Ref},
-      {"activityExchange", ColumnKind::Ref},
-      {"TrialWeapon", ColumnKind::Ref},
-      {"Shop_Weapon", ColumnKind::Ref},
-      {"Shop_Motorcycle", ColumnKind::Ref},
-      {"ChallengeBossTheme", ColumnKind::Ref},
-  }};
-
   std::string key;
   const NewyearLotteryTemplate* newyearLottery = nullptr;
   std::vector<const NewyearLotteryTemplate*> newyearLotteryList;
@@ -46,38 +33,15 @@ class MainTemplate {
   const ThemeTemplate* ChallengeBossTheme = nullptr;
   std::vector<const ThemeTemplate*> ChallengeBossThemeList;
 
-  HALVIK_CONFIG_TABLE(MainTemplate);
+  HALVIK_CONFIG_TABLE(MainTemplate, HALVIK_COLUMN(key), HALVIK_REF_COLUMN(newyearLottery),
+                      HALVIK_REF_COLUMN(constant), HALVIK_REF_COLUMN(themes), HALVIK_REF_COLUMN(activityChallenge),
+                      HALVIK_REF_COLUMN(activityExchange), HALVIK_REF_COLUMN(TrialWeapon),
+                      HALVIK_REF_COLUMN(Shop_Weapon), HALVIK_REF_COLUMN(Shop_Motorcycle),
+                      HALVIK_REF_COLUMN(ChallengeBossTheme));
 };
 
 class ConstantTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 24> kColumns{{
-      {"key", ColumnKind::Text},
-      {"initialGem", ColumnKind::Int},
-      {"initialCoin", ColumnKind::Int},
-      {"authenticationGem", ColumnKind::Int},
-      {"Home_Shield_OpenLevel", ColumnKind::Int},
-      {"Home_AttributePanel_OpenLevel", ColumnKind::Int},
-      {"Home_Weapon_OpenLevel", ColumnKind::Int},
-      {"Home_Motor_OpenLevel", ColumnKind::Int},
-      {"Home_Task_OpenLevel", ColumnKind::Int},
-      {"Home_Signin_OpenLevel", ColumnKind::Int},
-      {"Home_Exchange_OpenLevel", ColumnKind::Int},
-      {"Home_Challenge_OpenLevel", ColumnKind::Int},
-      {"Home_Newyear_OpenLevel", ColumnKind::Int},
-      {"Motorcycle_BrokenEffect_HP_Ratio", ColumnKind::Float},
-      {"Pursuit_Range", ColumnKind::Float},
-      {"DefeatPlayerCoinReward", ColumnKind::Int},
-      {"BulletTime_GemReward", ColumnKind::Int},
-      {"BulletTime_duration", ColumnKind::Float},
-      {"BulletTime_timeScale", ColumnKind::Float},
-      {"Sensitivity_min", ColumnKind::Float},
-      {"Sensitivity_max", ColumnKind::Float},
-      {"Motor_attribute_max", ColumnKind::Float},
-      {"Weapon_attribute_max", ColumnKind::Float},
-      {"Equipment_unLock_FeaturesLevel", ColumnKind::Int},
-  }};
-
   std::string key;
   int initialGem = 0;
   int initialCoin = 0;
@@ -103,21 +67,23 @@ class ConstantTemplate {
   float Weapon_attribute_max = 0;
   int Equipment_unLock_FeaturesLevel = 0;
 
-  HALVIK_CONFIG_TABLE(ConstantTemplate);
+  HALVIK_CONFIG_TABLE(ConstantTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(initialGem), HALVIK_COLUMN(initialCoin),
+                      HALVIK_COLUMN(authenticationGem), HALVIK_COLUMN(Home_Shield_OpenLevel),
+                      HALVIK_COLUMN(Home_AttributePanel_OpenLevel), HALVIK_COLUMN(Home_Weapon_OpenLevel),
+                      HALVIK_COLUMN(Home_Motor_OpenLevel), HALVIK_COLUMN(Home_Task_OpenLevel),
+                      HALVIK_COLUMN(Home_Signin_OpenLevel), HALVIK_COLUMN(Home_Exchange_OpenLevel),
+                      HALVIK_COLUMN(Home_Challenge_OpenLevel), HALVIK_COLUMN(Home_Newyear_OpenLevel),
+                      HALVIK_COLUMN(Motorcycle_BrokenEffect_HP_Ratio), HALVIK_COLUMN(Pursuit_Range),
+                      HALVIK_COLUMN(DefeatPlayerCoinReward), HALVIK_COLUMN(BulletTime_GemReward),
+                      HALVIK_COLUMN(BulletTime_duration), HALVIK_COLUMN(BulletTime_timeScale),
+                      HALVIK_COLUMN(Sensitivity_min), HALVIK_COLUMN(Sensitivity_max),
+                      HALVIK_COLUMN(Motor_attribute_max), HALVIK_COLUMN(Weapon_attribute_max),
+                      HALVIK_COLUMN(Equipment_unLock_FeaturesLevel));
 };
 
 // The theme ring of each platform family.
 class ThemeListTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 6> kColumns{{
-      {"key", ColumnKind::Text},
-      {"iOS_inland", ColumnKind::Ref},
-      {"iOS_oversea", ColumnKind::Ref},
-      {"Android_inland", ColumnKind::Ref},
-      {"Android_oversea", ColumnKind::Ref},
-      {"Brackfen_H5", ColumnKind::Ref},
-  }};
-
   std::string key;
   const ThemeTemplate* iOS_inland = nullptr;
   std::vector<const ThemeTemplate*> iOS_inlandList;
@@ -130,28 +96,13 @@ class ThemeListTemplate {
   const ThemeTemplate* Brackfen_H5 = nullptr;
   std::vector<const ThemeTemplate*> Brackfen_H5List;
 
-  HALVIK_CONFIG_TABLE(ThemeListTemplate);
+  HALVIK_CONFIG_TABLE(ThemeListTemplate, HALVIK_COLUMN(key), HALVIK_REF_COLUMN(iOS_inland),
+                      HALVIK_REF_COLUMN(iOS_oversea), HALVIK_REF_COLUMN(Android_inland),
+                      HALVIK_REF_COLUMN(Android_oversea), HALVIK_REF_COLUMN(Brackfen_H5));
 };
 
 class ThemeTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 14> kColumns{{
-      {"key", ColumnKind::Text},
-      {"name", ColumnKind::Text},
-      {"skybox", ColumnKind::Text},
-      {"enableStamp", ColumnKind::Bool},
-      {"defaultTireEffect", ColumnKind::Text},
-      {"fogR", ColumnKind::Int},
-      {"fogG", ColumnKind::Int},
-      {"fogB", ColumnKind::Int},
-      {"fogStart", ColumnKind::Int},
-      {"fogEnd", ColumnKind::Int},
-      {"hasShadow", ColumnKind::Bool},
-      {"cameraClipFar", ColumnKind::Int},
-      {"icon", ColumnKind::Text},
-      {"level", ColumnKind::Ref},
-  }};
-
   std::string key;
   std::string name;
   std::string skybox;
@@ -168,24 +119,15 @@ class ThemeTemplate {
   const LevelTemplate* level = nullptr;
   std::vector<const LevelTemplate*> levelList;
 
-  HALVIK_CONFIG_TABLE(ThemeTemplate);
+  HALVIK_CONFIG_TABLE(ThemeTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(name), HALVIK_COLUMN(skybox),
+                      HALVIK_COLUMN(enableStamp), HALVIK_COLUMN(defaultTireEffect), HALVIK_COLUMN(fogR),
+                      HALVIK_COLUMN(fogG), HALVIK_COLUMN(fogB), HALVIK_COLUMN(fogStart), HALVIK_COLUMN(fogEnd),
+                      HALVIK_COLUMN(hasShadow), HALVIK_COLUMN(cameraClipFar), HALVIK_COLUMN(icon),
+                      HALVIK_REF_COLUMN(level));
 };
 
 class LevelTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 10> kColumns{{
-      {"key", ColumnKind::Text},
-      {"type", ColumnKind::Enum},
-      {"recommend", ColumnKind::Enum},
-      {"gemReward", ColumnKind::Int},
-      {"tips", ColumnKind::Text},
-      {"urgentTask", ColumnKind::Ref},
-      {"curvedMap", ColumnKind::Text},
-      {"resPath", ColumnKind::Text},
-      {"ai", ColumnKind::Ref},
-      {"boss", ColumnKind::Ref},
-  }};
-
   std::string key;
   LevelType type = LevelType::None;
   RecommendType recommend = RecommendType::None;
@@ -200,20 +142,14 @@ class LevelTemplate {
   const BossTemplate* boss = nullptr;
   std::vector<const BossTemplate*> bossList;
 
-  HALVIK_CONFIG_TABLE(LevelTemplate);
+  HALVIK_CONFIG_TABLE(LevelTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(type), HALVIK_COLUMN(recommend),
+                      HALVIK_COLUMN(gemReward), HALVIK_COLUMN(tips), HALVIK_REF_COLUMN(urgentTask),
+                      HALVIK_COLUMN(curvedMap), HALVIK_COLUMN(resPath), HALVIK_REF_COLUMN(ai),
+                      HALVIK_REF_COLUMN(boss));
 };
 
 class UrgentTaskTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 6> kColumns{{
-      {"key", ColumnKind::Text},
-      {"icon", ColumnKind::Text},
-      {"description", ColumnKind::Text},
-      {"gemRewardCount", ColumnKind::Int},
-      {"type", ColumnKind::Enum},
-      {"value", ColumnKind::Int},
-  }};
-
   std::string key;
   std::string icon;
   std::string description;
@@ -221,31 +157,13 @@ class UrgentTaskTemplate {
   UrgentTaskType type = UrgentTaskType::None;
   int value = 0;
 
-  HALVIK_CONFIG_TABLE(UrgentTaskTemplate);
+  HALVIK_CONFIG_TABLE(UrgentTaskTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(icon), HALVIK_COLUMN(description),
+                      HALVIK_COLUMN(gemRewardCount), HALVIK_COLUMN(type), HALVIK_COLUMN(value));
 };
 
 // A rival racer profile.
 class AITemplate {
  public:
-  static constexpr std::array<ColumnInfo, 16> kColumns{{
-      {"key", ColumnKind::Text},
-      {"name", ColumnKind::Text},
-      {"motor", ColumnKind::Ref},
-      {"motorLevel", ColumnKind::Int},
-      {"weapon", ColumnKind::Ref},
-      {"weaponLevel", ColumnKind::Int},
-      {"hat", ColumnKind::Ref},
-      {"waitingDistance", ColumnKind::Float},
-      {"hurtToBeatBack", ColumnKind::Int},
-      {"attackPossibility", ColumnKind::Int},
-      {"radarCastDistance", ColumnKind::Float},
-      {"speedScale", ColumnKind::Float},
-      {"idlingScale", ColumnKind::Float},
-      {"sprintScale", ColumnKind::Float},
-      {"pursuitWidth", ColumnKind::Float},
-      {"pursuitDistance", ColumnKind::Float},
-  }};
-
   std::string key;
   std::string name;
   const MotorcycleTemplate* motor = nullptr;
@@ -266,27 +184,16 @@ class AITemplate {
   float pursuitWidth = 0;
   float pursuitDistance = 0;
 
-  HALVIK_CONFIG_TABLE(AITemplate);
+  HALVIK_CONFIG_TABLE(AITemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(name), HALVIK_REF_COLUMN(motor),
+                      HALVIK_COLUMN(motorLevel), HALVIK_REF_COLUMN(weapon), HALVIK_COLUMN(weaponLevel),
+                      HALVIK_REF_COLUMN(hat), HALVIK_COLUMN(waitingDistance), HALVIK_COLUMN(hurtToBeatBack),
+                      HALVIK_COLUMN(attackPossibility), HALVIK_COLUMN(radarCastDistance), HALVIK_COLUMN(speedScale),
+                      HALVIK_COLUMN(idlingScale), HALVIK_COLUMN(sprintScale), HALVIK_COLUMN(pursuitWidth),
+                      HALVIK_COLUMN(pursuitDistance));
 };
 
 class BossTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 13> kColumns{{
-      {"key", ColumnKind::Text},
-      {"bossNameId", ColumnKind::Text},
-      {"type", ColumnKind::Enum},
-      {"prefabPath", ColumnKind::Text},
-      {"challengeBossItemBgPath", ColumnKind::Text},
-      {"driveHeight", ColumnKind::Float},
-      {"halfRoadWidth", ColumnKind::Float},
-      {"maxHP", ColumnKind::Int},
-      {"attribute", ColumnKind::Ref},
-      {"rocketDamagePercentage", ColumnKind::Float},
-      {"bossRewardType", ColumnKind::Enum},
-      {"bossRewardCount", ColumnKind::Int},
-      {"WeaponRewardId", ColumnKind::Text},
-  }};
-
   std::string key;
   std::string bossNameId;
   BossType type = BossType::None;
@@ -302,29 +209,16 @@ class BossTemplate {
   int bossRewardCount = 0;
   std::string WeaponRewardId;
 
-  HALVIK_CONFIG_TABLE(BossTemplate);
+  HALVIK_CONFIG_TABLE(BossTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(bossNameId), HALVIK_COLUMN(type),
+                      HALVIK_COLUMN(prefabPath), HALVIK_COLUMN(challengeBossItemBgPath), HALVIK_COLUMN(driveHeight),
+                      HALVIK_COLUMN(halfRoadWidth), HALVIK_COLUMN(maxHP), HALVIK_REF_COLUMN(attribute),
+                      HALVIK_COLUMN(rocketDamagePercentage), HALVIK_COLUMN(bossRewardType),
+                      HALVIK_COLUMN(bossRewardCount), HALVIK_COLUMN(WeaponRewardId));
 };
 
 // One attack phase of a boss.
 class BossAttributeTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 14> kColumns{{
-      {"key", ColumnKind::Text},
-      {"triggerEffect", ColumnKind::Text},
-      {"ATK", ColumnKind::Int},
-      {"attackCD", ColumnKind::Float},
-      {"attackMinComb", ColumnKind::Int},
-      {"attackMaxComb", ColumnKind::Int},
-      {"attackCombInterval", ColumnKind::Float},
-      {"generateRocketInterval", ColumnKind::Float},
-      {"keepDistance", ColumnKind::Float},
-      {"xueBaoHealPercentage", ColumnKind::Float},
-      {"generateXueBaoPercentage", ColumnKind::Float},
-      {"generateXueBaoInterval", ColumnKind::Float},
-      {"nearInterval", ColumnKind::Float},
-      {"nearDuration", ColumnKind::Float},
-  }};
-
   std::string key;
   std::string triggerEffect;
   int ATK = 0;
@@ -340,49 +234,38 @@ class BossAttributeTemplate {
   float nearInterval = 0;
   float nearDuration = 0;
 
-  HALVIK_CONFIG_TABLE(BossAttributeTemplate);
+  HALVIK_CONFIG_TABLE(BossAttributeTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(triggerEffect), HALVIK_COLUMN(ATK),
+                      HALVIK_COLUMN(attackCD), HALVIK_COLUMN(attackMinComb), HALVIK_COLUMN(attackMaxComb),
+                      HALVIK_COLUMN(attackCombInterval), HALVIK_COLUMN(generateRocketInterval),
+                      HALVIK_COLUMN(keepDistance), HALVIK_COLUMN(xueBaoHealPercentage),
+                      HALVIK_COLUMN(generateXueBaoPercentage), HALVIK_COLUMN(generateXueBaoInterval),
+                      HALVIK_COLUMN(nearInterval), HALVIK_COLUMN(nearDuration));
 };
 
 // The combo-kill banner, one row per streak in file order; language variants carry their own images.
 class CombKillTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 4> kColumns{{
-      {"key", ColumnKind::Text},
-      {"icon", ColumnKind::Text},
-      {"numbericon", ColumnKind::Text},
-      {"soundKey", ColumnKind::Text},
-  }};
-
   std::string key;
   std::string icon;
   std::string numbericon;
   std::string soundKey;
 
-  HALVIK_CONFIG_TABLE(CombKillTemplate);
+  HALVIK_CONFIG_TABLE(CombKillTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(icon), HALVIK_COLUMN(numbericon),
+                      HALVIK_COLUMN(soundKey));
 };
 
 class HatTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 2> kColumns{{
-      {"key", ColumnKind::Text},
-      {"prefabPath", ColumnKind::Text},
-  }};
-
   std::string key;
   std::string prefabPath;
 
-  HALVIK_CONFIG_TABLE(HatTemplate);
+  HALVIK_CONFIG_TABLE(HatTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(prefabPath));
 };
 
 class SuitTemplate {
  public:
-  static constexpr std::array<ColumnInfo, 2> kColumns{{
-      {"key", ColumnKind::Text},
-      {"texPath", ColumnKind::Text},
-  }};
-
   std::string key;
   std::string texPath;
 
-  HALVIK_CONFIG_TABLE(SuitTemplate);
+  HALVIK_CONFIG_TABLE(SuitTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(texPath));
 };

@@ -1,5 +1,7 @@
 #include "engine/templates.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -279,9 +281,9 @@ const ComponentRegistry::Entry* ComponentRegistry::FindType(std::type_index type
 // ObjectTemplate
 
 std::string ObjectTemplate::name() const {
-  if (!root_.is_object()) return {};
-  auto it = root_.find("name");
-  return it != root_.end() && it->is_string() ? it->get<std::string>() : std::string();
+  if (!root_->is_object()) return {};
+  auto it = root_->find("name");
+  return it != root_->end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string_view text, std::string source) {
@@ -307,6 +309,33 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::LoadFile(const std::string& path
   }
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return Parse(text, path);
+}
+
+ObjectTemplate::ObjectTemplate(Json root, std::string source)
+    : root_(std::make_shared<const Json>(std::move(root))), source_(std::move(source)) {}
+
+Json DescribeFields(const Component& component, const FieldList& fields, const Node& root) {
+  Json j = Json::object();
+  for (const TemplateField& field : fields) {
+    if (!field.describe) continue;
+    Json value = field.describe(component, root);
+    if (!value.is_null()) j[field.key] = std::move(value);
+  }
+  return j;
+}
+
+ComponentRegistry::Reader ComponentRegistry::FieldReader(std::string_view name, const FieldList& fields) {
+  return [name = std::string(name), &fields](Component& component, const Json& j, TemplateContext& context) {
+    if (j.is_object()) {
+      for (const auto& [key, value] : j.items()) {
+        if (key == "type" || key == "enabled") continue;
+        bool known = std::any_of(fields.begin(), fields.end(), [&](const TemplateField& f) { return f.key == key; });
+        if (!known)
+          Log::Warning("Template '" + context.source() + "': component " + name + " has no field \"" + key + "\"");
+      }
+    }
+    for (const TemplateField& field : fields) field.read(component, j, context);
+  };
 }
 
 // Templates

@@ -6,12 +6,16 @@
 //   {"name": "Popup", "layer": 5, "active": true,
 //    "position": [0, 0, 0], "rotation": [0, 0, 0] (Euler degrees) or [x, y, z, w], "scale": [1, 1, 1],
 //    "components": [{"type": "Image", "color": [1, 1, 1, 1], "sprite": "UI/Atlas#Button"},
-//                   {"type": "PopupPanel", "closeButton": {"node": "Frame/Close"}}],
+//                   {"type": "Toggle", "graphic": {"node": "Frame/Check"}}],
 //    "children": [ ... ]}
 //
 // A field that names another node of the same template is {"node": "path/from/the/root"} ("" is the
 // root itself); one that names a component adds "component": "Type". References resolve after the whole
 // tree exists, before any creation step runs. A component may carry "enabled": false.
+//
+// A component type declares its fields once, as a FieldList (engine/template_fields.h builds the
+// entries); its reader and its Describe both walk that list, and a key in a template that no field of
+// the component reads is logged as a warning with the template's address.
 //
 // Instantiation: every node and component is built first, then every reader runs (so a reader sees
 // its node's other components), references resolve, AfterResolve callbacks run, and only then do the
@@ -29,7 +33,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/component.h"
 #include "engine/math/math.h"
@@ -84,6 +88,20 @@ class TemplateContext {
   std::vector<std::function<void()>> afterResolve_;
 };
 
+// One template field of a component type: its key, how a template's fields reach the component (the
+// whole fields object, so a field may look at its neighbours or be absent), and, for a component that
+// describes itself, the value written back under the key (a null value is left out). `describe` is
+// empty for a field that is only read.
+struct TemplateField {
+  std::string key;
+  std::function<void(Component& component, const Json& fields, TemplateContext& context)> read;
+  std::function<Json(const Component& component, const Node& root)> describe;
+};
+using FieldList = std::vector<TemplateField>;
+
+// The described fields of a component, in list order.
+Json DescribeFields(const Component& component, const FieldList& fields, const Node& root);
+
 class ComponentRegistry {
  public:
   using Factory = std::function<std::unique_ptr<Component>()>;
@@ -94,6 +112,7 @@ class ComponentRegistry {
     Reader reader;
     std::uint8_t steps;
     std::type_index type = typeid(void);
+    const FieldList* fields = nullptr;
   };
 
   template <class T>
@@ -108,14 +127,24 @@ class ComponentRegistry {
               typeid(T)});
     return true;
   }
+  // A type whose fields are declared in a list: the list is read, and keys it lacks are logged.
+  template <class T>
+  static bool Register(std::string_view name, const FieldList& fields) {
+    Add(Entry{std::string(name), [] { return std::make_unique<T>(); }, FieldReader(name, fields),
+              detail::StepsOf<T>(), typeid(T), &fields});
+    return true;
+  }
   // A second entry under one name replaces the first (logged as a warning).
   static void Add(Entry entry);
   static const Entry* Find(std::string_view name);
   // The entry registered for a component's class, if any.
   static const Entry* FindType(std::type_index type);
+
+ private:
+  static Reader FieldReader(std::string_view name, const FieldList& fields);
 };
 
-// Registers a component type for templates at start-up: HALVIK_COMPONENT(Image, ReadImage);
+// Registers a component type for templates at start-up: HALVIK_COMPONENT(Image, Image::TemplateFields());
 #define HALVIK_COMPONENT_CAT2(a, b) a##b
 #define HALVIK_COMPONENT_CAT(a, b) HALVIK_COMPONENT_CAT2(a, b)
 #define HALVIK_COMPONENT(Type, ...)                                                        \
@@ -125,8 +154,8 @@ class ComponentRegistry {
 // A parsed template, shared by every instance made from it.
 class ObjectTemplate {
  public:
-  ObjectTemplate(Json root, std::string source) : root_(std::move(root)), source_(std::move(source)) {}
-  const Json& json() const { return root_; }
+  ObjectTemplate(Json root, std::string source);
+  const Json& json() const { return *root_; }
   const std::string& source() const { return source_; }
   std::string name() const;
 
@@ -134,7 +163,7 @@ class ObjectTemplate {
   static std::shared_ptr<ObjectTemplate> LoadFile(const std::string& path);
 
  private:
-  Json root_;
+  std::shared_ptr<const Json> root_;
   std::string source_;
 };
 

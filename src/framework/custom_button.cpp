@@ -1,11 +1,13 @@
 #include "framework/custom_button.h"
 
 #include "engine/scene.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "framework/sample_sound_2d.h"
 #include "platform/halvik_application.h"
+#include "progression/game_manager.h"
 
 namespace Halvik {
 
@@ -41,6 +43,8 @@ void CustomButton::OnDisable() {
   canvasGroup_->SetAlpha(0.6f);
   touched_ = false;
 }
+
+std::function<void(eTrackAdBehavior, eAdsTag, const std::string&)> CustomButton::trackAd = &GameManager::TrackAd;
 
 void CustomButton::SetAdsTag(GameManager::eAdsTag tag) {
   adTrack = tag;
@@ -104,13 +108,16 @@ void CustomButton::OnEndDrag(engine::ui::PointerEventData&) {}
 
 namespace {
 
-void ReadCustomButton(CustomButton& button, const engine::Json& j, engine::TemplateContext&) {
-  engine::fields::Read(j, "adTrack", button.adTrack);
-  engine::fields::Read(j, "NeedClickUpSound", button.NeedClickUpSound);
+const engine::FieldList& CustomButtonFields() {
+  static const engine::FieldList list{
+      engine::fields::ReadOnly("adTrack", &CustomButton::adTrack),
+      engine::fields::ReadOnly("NeedClickUpSound", &CustomButton::NeedClickUpSound),
+  };
+  return list;
 }
 
 }  // namespace
 
-HALVIK_COMPONENT(CustomButton, ReadCustomButton);
+HALVIK_COMPONENT(CustomButton, CustomButtonFields());
 
 }  // namespace Halvik

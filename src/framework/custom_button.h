@@ -14,7 +14,7 @@
 #include "engine/object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_data.h"
-#include "progression/game_manager.h"
+#include "progression/ad_types.h"
 
 namespace Halvik {
 
@@ -29,16 +29,15 @@ class CustomButton : public engine::Component,
   static constexpr const char* kClickSound = "1012";
 
   // The advertising placement the button offers; none for ordinary buttons.
-  GameManager::eAdsTag adTrack = GameManager::eAdsTag::none;
+  eAdsTag adTrack = eAdsTag::none;
   engine::Event<> onClick;
   engine::Event<CustomButton&> onClickWithSender;
   bool NeedClickUpSound = true;
 
   // Where impressions go; GameManager::TrackAd unless a test listens instead.
-  static inline std::function<void(GameManager::eTrackAdBehavior, GameManager::eAdsTag, const std::string&)> trackAd =
-      &GameManager::TrackAd;
+  static std::function<void(eTrackAdBehavior, eAdsTag, const std::string&)> trackAd;
 
-  void SetAdsTag(GameManager::eAdsTag tag);
+  void SetAdsTag(eAdsTag tag);
   // Whether the node under the pointer is the pressed node or lies below it.
   bool IsInButton(const engine::ui::PointerEventData& eventData) const;
   bool touched() const { return touched_; }

@@ -9,6 +9,7 @@
 #include "engine/reset_registry.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "engine/tween/ui_tweens.h"
 #include "engine/ui/event_system.h"
@@ -126,15 +127,19 @@ void LoadingSceneFade::FadeTo(float alpha, std::function<void()> callback) {
 
 namespace {
 
-void ReadLoadingSceneFade(LoadingSceneFade& fade, const engine::Json& j, engine::TemplateContext& context) {
-  context.ResolveComponent<engine::ui::Image>(engine::fields::Field(j, "image"),
-                                              [&fade](engine::ui::Image* image) { fade.image = image; });
+const engine::FieldList& LoadingSceneFadeFields() {
+  static const engine::FieldList list{engine::fields::Custom<LoadingSceneFade>(
+      "image", [](LoadingSceneFade& fade, const engine::Json& j, const std::string& key, engine::TemplateContext& context) {
+        context.ResolveComponent<engine::ui::Image>(engine::fields::Field(j, key),
+                                                    [&fade](engine::ui::Image* image) { fade.image = image; });
+      })};
+  return list;
 }
 
 }  // namespace
 
-HALVIK_COMPONENT(LoadingSceneFade, ReadLoadingSceneFade);
-HALVIK_COMPONENT(LoadingBlankScene);
+HALVIK_COMPONENT(LoadingSceneFade, LoadingSceneFadeFields());
+HALVIK_COMPONENT(LoadingBlankScene, engine::fields::None());
 
 namespace {
 const engine::ResetRegistration kReset("LoadingScene", [] { LoadingScene::Loading = false; });

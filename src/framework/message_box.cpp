@@ -5,6 +5,7 @@
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "engine/ui/canvas.h"
 #include "framework/halvik_utils.h"
@@ -59,6 +60,6 @@ void MessageBox::OnCancelClick() {
   engine::Destroy(node());
 }
 
-HALVIK_COMPONENT(MessageBox);
+HALVIK_COMPONENT(MessageBox, engine::fields::None());
 
 }  // namespace Halvik

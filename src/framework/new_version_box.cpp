@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "framework/halvik_utils.h"
 #include "platform/halvik_application.h"
@@ -142,6 +143,6 @@ void NewVersionBox::OnUpgradeClick() {
   engine::Destroy(node());
 }
 
-HALVIK_COMPONENT(NewVersionBox);
+HALVIK_COMPONENT(NewVersionBox, engine::fields::None());
 
 }  // namespace Halvik

@@ -1,5 +1,6 @@
 #include "framework/panex_event.h"
 
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 
 namespace Halvik {
@@ -37,6 +38,6 @@ void PanexEvent::OnPointerUp(Data& eventData) {
   if (!moved_) onClick.Invoke(eventData);
 }
 
-HALVIK_COMPONENT(PanexEvent);
+HALVIK_COMPONENT(PanexEvent, engine::fields::None());
 
 }  // namespace Halvik

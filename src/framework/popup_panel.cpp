@@ -1,5 +1,6 @@
 #include "framework/popup_panel.h"
 
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
@@ -38,6 +39,6 @@ void PopupPanel::Close() {
   if (onClose.HasListeners()) onClose.Invoke();
 }
 
-HALVIK_COMPONENT(PopupPanel);
+HALVIK_COMPONENT(PopupPanel, engine::fields::None());
 
 }  // namespace Halvik

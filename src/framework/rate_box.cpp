@@ -6,6 +6,7 @@
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -45,6 +46,6 @@ void RateBox::Choose(bool like) {
                                      : GameManager::eTrackClickButtonType::rate_unlike);
 }
 
-HALVIK_COMPONENT(RateBox);
+HALVIK_COMPONENT(RateBox, engine::fields::None());
 
 }  // namespace Halvik

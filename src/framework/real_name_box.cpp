@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/template_fields.h"
 #include "engine/ui/canvas.h"
 #include "framework/halvik_utils.h"
 #include "progression/game_manager.h"
@@ -140,6 +141,6 @@ void RealNameBox::OnVerified(RealNameVerifiedResult result) {
   }
 }
 
-HALVIK_COMPONENT(RealNameBox);
+HALVIK_COMPONENT(RealNameBox, engine::fields::None());
 
 }  // namespace Halvik

@@ -5,6 +5,7 @@
 
 #include "engine/node.h"
 #include "engine/render/camera.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
@@ -42,15 +43,18 @@ void CanvasScalerAdjust::ResetCamera() {
 
 namespace {
 
-void ReadCanvasScalerAdjust(CanvasScalerAdjust& adjust, const engine::Json& j, engine::TemplateContext&) {
-  engine::fields::Read(j, "Scale", adjust.Scale);
-  engine::fields::Read(j, "MinWidth", adjust.MinWidth);
-  engine::fields::Read(j, "MinHeight", adjust.MinHeight);
+const engine::FieldList& CanvasScalerAdjustFields() {
+  static const engine::FieldList list{
+      engine::fields::ReadOnly("Scale", &CanvasScalerAdjust::Scale),
+      engine::fields::ReadOnly("MinWidth", &CanvasScalerAdjust::MinWidth),
+      engine::fields::ReadOnly("MinHeight", &CanvasScalerAdjust::MinHeight),
+  };
+  return list;
 }
 
 }  // namespace
 
-HALVIK_COMPONENT(ScreenAdapter);
-HALVIK_COMPONENT(CanvasScalerAdjust, ReadCanvasScalerAdjust);
+HALVIK_COMPONENT(ScreenAdapter, engine::fields::None());
+HALVIK_COMPONENT(CanvasScalerAdjust, CanvasScalerAdjustFields());
 
 }  // namespace Halvik

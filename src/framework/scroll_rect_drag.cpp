@@ -1,5 +1,6 @@
 #include "framework/scroll_rect_drag.h"
 
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "engine/tween/tween.h"
 #include "framework/sample_sound_2d.h"
@@ -59,17 +60,16 @@ void ScrollRectDrag::OnPointerUp(Data&) {
 
 namespace {
 
-void ReadScrollRectDrag(ScrollRectDrag& drag, const engine::Json& j, engine::TemplateContext& context) {
-  engine::fields::Read(j, "SoundKey", drag.SoundKey);
-  engine::Ref<ScrollRectDrag> self(&drag);
-  context.ResolveComponent<engine::ui::CanvasGroup>(engine::fields::Field(j, "canvasGroup"),
-                                                    [self](engine::ui::CanvasGroup* group) {
-                                                      if (self) self->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(group);
-                                                    });
+const engine::FieldList& ScrollRectDragFields() {
+  static const engine::FieldList list{
+      engine::fields::ReadOnly("SoundKey", &ScrollRectDrag::SoundKey),
+      engine::fields::ComponentRef("canvasGroup", &ScrollRectDrag::canvasGroup),
+  };
+  return list;
 }
 
 }  // namespace
 
-HALVIK_COMPONENT(ScrollRectDrag, ReadScrollRectDrag);
+HALVIK_COMPONENT(ScrollRectDrag, ScrollRectDragFields());
 
 }  // namespace Halvik

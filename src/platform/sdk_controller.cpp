@@ -8,12 +8,13 @@
 #include "engine/platform/ads_sdk.h"
 #include "engine/prefs.h"
 #include "engine/reset_registry.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "platform/event_controller.h"
 #include "platform/platform_settings.h"
 
 // Scenes place the controller (the application root's object carries it).
-HALVIK_COMPONENT(SDKController);
+HALVIK_COMPONENT(SDKController, engine::fields::None());
 
 namespace {
 const engine::ResetRegistration kReset("SDKController", [] {

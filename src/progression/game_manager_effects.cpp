@@ -7,6 +7,7 @@
 #include "engine/node.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "engine/ui/canvas.h"
 #include "framework/halvik_utils.h"
@@ -25,14 +26,17 @@ constexpr const char* kFlash = "Effect/flash/flash";
 // The finger hint, from the folder of skeletal-animation resources.
 constexpr const char* kFinger = "Skeletal/finger";
 
-void ReadParticleSystemTarget(ParticleSystemTarget& target, const engine::Json& j, engine::TemplateContext&) {
-  engine::fields::Read(j, "Speed", target.Speed);
-  engine::fields::Read(j, "SpeedSmoothness", target.SpeedSmoothness);
+const engine::FieldList& ParticleSystemTargetFields() {
+  static const engine::FieldList list{
+      engine::fields::ReadOnly("Speed", &ParticleSystemTarget::Speed),
+      engine::fields::ReadOnly("SpeedSmoothness", &ParticleSystemTarget::SpeedSmoothness),
+  };
+  return list;
 }
 
 }  // namespace
 
-HALVIK_COMPONENT(ParticleSystemTarget, ReadParticleSystemTarget);
+HALVIK_COMPONENT(ParticleSystemTarget, ParticleSystemTargetFields());
 
 engine::Node& GameManager::PlayEffect(const std::string& name, engine::Node* parent) {
   return Halvik::HalvikUtils::Instantiate("Effect/" + name + "/" + name, parent);

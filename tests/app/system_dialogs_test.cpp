@@ -23,6 +23,7 @@
 #include "framework/new_version_box.h"
 #include "framework/rate_box.h"
 #include "framework/real_name_box.h"
+#include "progression/game_manager.h"
 #include "progression/progression_fixture.h"
 
 namespace Halvik {

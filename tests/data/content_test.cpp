@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "engine/log.h"
 #include "progression/grade_design_data.h"
 #include "tools/grade_convert.h"
+#include "tools/table_gen.h"
 
 namespace {
 
@@ -222,6 +224,28 @@ TEST_F(Content, EveryTableParsesInEveryLanguageAndEveryReferenceResolves) {
     for (const CombKillTemplate* combo : CombKillTemplate::Lis())
       EXPECT_NE(SoundTemplate::Tem(combo->soundKey), nullptr) << "CombKillTemplate " << combo->key;
     for (const std::string& key : kCodeTextKeys) ExpectText(key, "the code");
+  }
+}
+
+// Each table's cells are read by position, so its declared columns must be the readable source's
+// columns, name by name and in order: two columns of one kind swapped in the declaration fail here.
+TEST_F(Content, EveryTableDeclaresTheColumnsOfItsSourceInOrder) {
+  std::filesystem::path folder = engine::App::PackagedDir() / "authoring" / "tables";
+  for (const ConfigTableInfo& table : ConfigManager::Tables()) {
+    SCOPED_TRACE(std::string(table.name));
+    std::vector<std::string> declared;
+    for (const ColumnInfo& column : table.columns) declared.push_back(std::string(column.name));
+    nlohmann::ordered_json source = ReadJsonSource(folder / (std::string(table.name) + ".json"));
+    if (table.name == "StringTemplate") {
+      EXPECT_EQ(declared, (std::vector<std::string>{"key", "text"}));
+      continue;
+    }
+    ASSERT_TRUE(source.is_array() && !source.empty());
+    for (const auto& row : source) {
+      std::vector<std::string> names;
+      for (const auto& [name, value] : row.items()) names.push_back(name);
+      ASSERT_EQ(names, declared) << "row " << row.value("key", std::string());
+    }
   }
 }
 

@@ -23,6 +23,7 @@
 #include "framework/scroll_rect_drag.h"
 #include "framework/sound_2d.h"
 #include "support/log_watch.h"
+#include "progression/game_manager.h"
 
 namespace Halvik {
 namespace {

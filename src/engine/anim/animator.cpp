@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/template_fields.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -463,34 +465,41 @@ void Animator::OnCreate() { S().animators.push_back(this); }
 
 void Animator::OnDestroy() { std::erase(S().animators, this); }
 
-Json Animator::Describe(const Node& root) const {
-  Json j = Json::object();
-  if (!controllerKey_.empty()) j["controller"] = controllerKey_;
-  j["applyRootMotion"] = applyRootMotion;
-  j["speed"] = speed;
-  if (Json ref = fields::NodeRef(root, headBone.get()); !ref.is_null()) j["headBone"] = ref;
-  return j;
+Json Animator::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+
+// controller: an animator controller key, set once the bones below the node exist.
+const FieldList& Animator::TemplateFields() {
+  static const FieldList list{
+      fields::Member("applyRootMotion", &Animator::applyRootMotion),
+      fields::Member("speed", &Animator::speed),
+      fields::Custom<Animator>(
+          "headBone",
+          [](Animator& self, const Json& j, const std::string& name, TemplateContext& context) {
+            context.ResolveNode(fields::Field(j, name), [ref = Ref<Animator>(&self)](Node* node) {
+              if (Animator* a = ref.get()) a->headBone = Ref<Node>(node);
+            });
+          },
+          [](const Animator& self, const Node& root) { return fields::NodeRef(root, self.headBone.get()); }),
+      fields::Custom<Animator>(
+          "controller",
+          [](Animator& self, const Json& j, const std::string& name, TemplateContext& context) {
+            std::string key;
+            fields::Read(j, name, key);
+            if (key.empty()) return;
+            context.AfterResolve([ref = Ref<Animator>(&self), key] {
+              if (Animator* a = ref.get()) {
+                a->SetController(Assets::Load<AnimatorController>(key));
+                a->controllerKey_ = key;
+              }
+            });
+          },
+          [](const Animator& self, const Node&) {
+            return self.controllerKey_.empty() ? Json() : Json(self.controllerKey_);
+          }),
+  };
+  return list;
 }
 
-void Animator::ReadFields(Animator& self, const Json& j, TemplateContext& context) {
-  fields::Read(j, "applyRootMotion", self.applyRootMotion);
-  fields::Read(j, "speed", self.speed);
-  std::string key;
-  fields::Read(j, "controller", key);
-  Ref<Animator> ref(&self);
-  context.ResolveNode(fields::Field(j, "headBone"), [ref](Node* node) {
-    if (Animator* a = ref.get()) a->headBone = Ref<Node>(node);
-  });
-  if (key.empty()) return;
-  // Bones below the node exist once the whole tree is built.
-  context.AfterResolve([ref, key] {
-    if (Animator* a = ref.get()) {
-      a->SetController(Assets::Load<AnimatorController>(key));
-      a->controllerKey_ = key;
-    }
-  });
-}
-
-HALVIK_COMPONENT(Animator, &Animator::ReadFields);
+HALVIK_COMPONENT(Animator, Animator::TemplateFields());
 
 }  // namespace engine

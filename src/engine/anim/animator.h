@@ -136,7 +136,7 @@ class Animator : public Component, public Describable {
   void OnCreate() override;
   void OnDestroy() override;
   Json Describe(const Node& root) const override;
-  static void ReadFields(Animator& self, const Json& j, TemplateContext& context);
+  static const FieldList& TemplateFields();
 
  private:
   struct Value {

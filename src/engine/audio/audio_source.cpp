@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets.h"
 #include "engine/audio/audio_device.h"
 #include "engine/engine.h"
+#include "engine/template_fields.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_internal.h"
@@ -185,34 +187,38 @@ void AudioSource::OnDestroy() {
   std::erase(A().sources, this);
 }
 
-Json AudioSource::Describe(const Node&) const {
-  Json j = Json::object();
-  if (!clipKey_.empty()) j["clip"] = clipKey_;
-  j["volume"] = volume_;
-  j["pitch"] = pitch_;
-  j["loop"] = loop_;
-  j["mute"] = mute_;
-  j["playOnAwake"] = playOnAwake_;
-  return j;
+Json AudioSource::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+
+// clip: a clip key. volume: 0..1.
+const FieldList& AudioSource::TemplateFields() {
+  static const FieldList list{
+      fields::Custom<AudioSource>(
+          "clip",
+          [](AudioSource& self, const Json& j, const std::string& name, TemplateContext&) {
+            std::string key;
+            fields::Read(j, name, key);
+            if (key.empty()) return;
+            self.clip_ = Assets::Load<AudioClip>(key);
+            self.clipKey_ = key;
+          },
+          [](const AudioSource& self, const Node&) { return self.clipKey_.empty() ? Json() : Json(self.clipKey_); }),
+      fields::Custom<AudioSource>(
+          "volume",
+          [](AudioSource& self, const Json& j, const std::string& name, TemplateContext&) {
+            float volume = self.volume_;
+            fields::Read(j, name, volume);
+            self.volume_ = std::clamp(volume, 0.0f, 1.0f);
+          },
+          [](const AudioSource& self, const Node&) -> Json { return self.volume_; }),
+      fields::Member("pitch", &AudioSource::pitch_),
+      fields::Member("loop", &AudioSource::loop_),
+      fields::Member("mute", &AudioSource::mute_),
+      fields::Member("playOnAwake", &AudioSource::playOnAwake_),
+  };
+  return list;
 }
 
-void AudioSource::ReadFields(AudioSource& self, const Json& j, TemplateContext&) {
-  std::string key;
-  fields::Read(j, "clip", key);
-  if (!key.empty()) {
-    self.clip_ = Assets::Load<AudioClip>(key);
-    self.clipKey_ = key;
-  }
-  float volume = self.volume_;
-  fields::Read(j, "volume", volume);
-  self.volume_ = std::clamp(volume, 0.0f, 1.0f);
-  fields::Read(j, "pitch", self.pitch_);
-  fields::Read(j, "loop", self.loop_);
-  fields::Read(j, "mute", self.mute_);
-  fields::Read(j, "playOnAwake", self.playOnAwake_);
-}
-
-HALVIK_COMPONENT(AudioSource, &AudioSource::ReadFields);
+HALVIK_COMPONENT(AudioSource, AudioSource::TemplateFields());
 
 float AudioListener::volume() { return A().masterVolume; }
 
@@ -225,7 +231,10 @@ void AudioListener::SetVolume(float volume) {
   for (AudioSource* source : a.sources) source->SetVolume(source->volume());
 }
 
-HALVIK_COMPONENT(AudioListener);
+// A listener has no fields.
+Json AudioListener::Describe(const Node&) const { return Json::object(); }
+
+HALVIK_COMPONENT(AudioListener, fields::None());
 
 Tween Tween::Fade(AudioSource& source, float to, float duration) {
   Ref<AudioSource> ref(&source);

@@ -62,7 +62,7 @@ class AudioSource : public Component, public Describable {
   void OnDisable() override;
   void OnDestroy() override;
   Json Describe(const Node& root) const override;
-  static void ReadFields(AudioSource& self, const Json& j, TemplateContext& context);
+  static const FieldList& TemplateFields();
 
  private:
   struct OneShot {
@@ -97,7 +97,7 @@ class AudioListener : public Component, public Describable {
   static float volume();
   static void SetVolume(float volume);
 
-  Json Describe(const Node&) const override { return Json::object(); }
+  Json Describe(const Node& root) const override;
 };
 
 }  // namespace engine

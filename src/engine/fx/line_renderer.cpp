@@ -1,27 +1,25 @@
 #include "engine/fx/line_renderer.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/node.h"
+#include "engine/template_fields.h"
 
 namespace engine {
 namespace {
 
-Json VectorJson(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
-Json ColorJson(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
-
-void ReadStrip(const Json& j, float& startWidth, float& endWidth, Color& startColor, Color& endColor) {
-  fields::Read(j, "startWidth", startWidth);
-  fields::Read(j, "endWidth", endWidth);
-  fields::Read(j, "startColor", startColor);
-  fields::Read(j, "endColor", endColor);
-}
-
-void WriteStrip(Json& j, float startWidth, float endWidth, const Color& startColor, const Color& endColor) {
-  j["startWidth"] = startWidth;
-  j["endWidth"] = endWidth;
-  j["startColor"] = ColorJson(startColor);
-  j["endColor"] = ColorJson(endColor);
+// The strip's fields, shared by lines and trails, before the type's own.
+template <class T>
+FieldList Strip(FieldList own) {
+  return fields::Join(
+      {
+          fields::Member("startWidth", &T::startWidth),
+          fields::Member("endWidth", &T::endWidth),
+          fields::Member("startColor", &T::startColor),
+          fields::Member("endColor", &T::endColor),
+      },
+      std::move(own));
 }
 
 }  // namespace
@@ -63,26 +61,29 @@ void LineRenderer::BakeMesh(RibbonMesh& mesh, Vector3 facing) const {
   mesh.BuildLine(points, widths, colours, facing);
 }
 
-Json LineRenderer::Describe(const Node&) const {
-  Json j = Json::object();
-  j["useWorldSpace"] = useWorldSpace;
-  WriteStrip(j, startWidth, endWidth, startColor, endColor);
-  Json points = Json::array();
-  for (const Vector3& p : positions_) points.push_back(VectorJson(p));
-  j["positions"] = points;
-  return j;
+Json LineRenderer::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+
+const FieldList& LineRenderer::TemplateFields() {
+  static const FieldList list = Strip<LineRenderer>({
+      fields::Member("useWorldSpace", &LineRenderer::useWorldSpace),
+      fields::Custom<LineRenderer>(
+          "positions",
+          [](LineRenderer& self, const Json& j, const std::string& key, TemplateContext&) {
+            if (const Json& points = fields::Field(j, key); points.is_array()) {
+              self.positions_.clear();
+              for (const Json& p : points) self.positions_.push_back(fields::ToVector3(p));
+            }
+          },
+          [](const LineRenderer& self, const Node&) {
+            Json points = Json::array();
+            for (const Vector3& p : self.positions_) points.push_back(fields::ToJson(p));
+            return points;
+          }),
+  });
+  return list;
 }
 
-void LineRenderer::ReadFields(LineRenderer& self, const Json& j, TemplateContext&) {
-  fields::Read(j, "useWorldSpace", self.useWorldSpace);
-  ReadStrip(j, self.startWidth, self.endWidth, self.startColor, self.endColor);
-  if (const Json& points = fields::Field(j, "positions"); points.is_array()) {
-    self.positions_.clear();
-    for (const Json& p : points) self.positions_.push_back(fields::ToVector3(p));
-  }
-}
-
-HALVIK_COMPONENT(LineRenderer, &LineRenderer::ReadFields);
+HALVIK_COMPONENT(LineRenderer, LineRenderer::TemplateFields());
 
 // TrailRenderer
 
@@ -117,23 +118,18 @@ void TrailRenderer::OnCreate() { fx::Register(this); }
 
 void TrailRenderer::OnDestroy() { fx::Unregister(this); }
 
-Json TrailRenderer::Describe(const Node&) const {
-  Json j = Json::object();
-  j["time"] = time;
-  j["minVertexDistance"] = minVertexDistance;
-  j["emitting"] = emitting;
-  WriteStrip(j, startWidth, endWidth, startColor, endColor);
-  return j;
+Json TrailRenderer::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+
+const FieldList& TrailRenderer::TemplateFields() {
+  static const FieldList list = Strip<TrailRenderer>({
+      fields::Member("time", &TrailRenderer::time),
+      fields::Member("minVertexDistance", &TrailRenderer::minVertexDistance),
+      fields::Member("emitting", &TrailRenderer::emitting),
+  });
+  return list;
 }
 
-void TrailRenderer::ReadFields(TrailRenderer& self, const Json& j, TemplateContext&) {
-  fields::Read(j, "time", self.time);
-  fields::Read(j, "minVertexDistance", self.minVertexDistance);
-  fields::Read(j, "emitting", self.emitting);
-  ReadStrip(j, self.startWidth, self.endWidth, self.startColor, self.endColor);
-}
-
-HALVIK_COMPONENT(TrailRenderer, &TrailRenderer::ReadFields);
+HALVIK_COMPONENT(TrailRenderer, TrailRenderer::TemplateFields());
 
 // RibbonTrail
 
@@ -200,38 +196,33 @@ void RibbonTrail::OnCreate() {
 
 void RibbonTrail::OnDestroy() { fx::Unregister(this); }
 
-Json RibbonTrail::Describe(const Node& rootNode) const {
-  Json j = Json::object();
-  if (Json ref = fields::NodeRef(rootNode, base.get()); !ref.is_null()) j["base"] = ref;
-  if (Json ref = fields::NodeRef(rootNode, tip.get()); !ref.is_null()) j["tip"] = ref;
-  if (Json ref = fields::NodeRef(rootNode, root.get()); !ref.is_null()) j["root"] = ref;
-  j["lifeTime"] = lifeTime;
-  j["minDistance"] = minDistance;
-  j["emit"] = emit_;
-  j["emitTime"] = emitTime_;
-  j["startColor"] = ColorJson(startColor);
-  j["endColor"] = ColorJson(endColor);
-  return j;
-}
+Json RibbonTrail::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-void RibbonTrail::ReadFields(RibbonTrail& self, const Json& j, TemplateContext& context) {
-  Ref<RibbonTrail> ref(&self);
-  auto assign = [ref](Ref<Node> RibbonTrail::*member) {
-    return [ref, member](Node* node) {
-      if (RibbonTrail* trail = ref.get()) trail->*member = Ref<Node>(node);
-    };
+const FieldList& RibbonTrail::TemplateFields() {
+  auto node = [](std::string key, Ref<Node> RibbonTrail::*member) {
+    return fields::Custom<RibbonTrail>(
+        std::move(key),
+        [member](RibbonTrail& self, const Json& j, const std::string& name, TemplateContext& context) {
+          context.ResolveNode(fields::Field(j, name), [ref = Ref<RibbonTrail>(&self), member](Node* n) {
+            if (RibbonTrail* trail = ref.get()) trail->*member = Ref<Node>(n);
+          });
+        },
+        [member](const RibbonTrail& self, const Node& root) { return fields::NodeRef(root, (self.*member).get()); });
   };
-  context.ResolveNode(fields::Field(j, "base"), assign(&RibbonTrail::base));
-  context.ResolveNode(fields::Field(j, "tip"), assign(&RibbonTrail::tip));
-  context.ResolveNode(fields::Field(j, "root"), assign(&RibbonTrail::root));
-  fields::Read(j, "lifeTime", self.lifeTime);
-  fields::Read(j, "minDistance", self.minDistance);
-  fields::Read(j, "emit", self.emit_);
-  fields::Read(j, "emitTime", self.emitTime_);
-  fields::Read(j, "startColor", self.startColor);
-  fields::Read(j, "endColor", self.endColor);
+  static const FieldList list{
+      node("base", &RibbonTrail::base),
+      node("tip", &RibbonTrail::tip),
+      node("root", &RibbonTrail::root),
+      fields::Member("lifeTime", &RibbonTrail::lifeTime),
+      fields::Member("minDistance", &RibbonTrail::minDistance),
+      fields::Member("emit", &RibbonTrail::emit_),
+      fields::Member("emitTime", &RibbonTrail::emitTime_),
+      fields::Member("startColor", &RibbonTrail::startColor),
+      fields::Member("endColor", &RibbonTrail::endColor),
+  };
+  return list;
 }
 
-HALVIK_COMPONENT(RibbonTrail, &RibbonTrail::ReadFields);
+HALVIK_COMPONENT(RibbonTrail, RibbonTrail::TemplateFields());
 
 }  // namespace engine

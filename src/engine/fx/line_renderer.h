@@ -41,7 +41,7 @@ class LineRenderer : public Component, public Describable {
   void BakeMesh(RibbonMesh& mesh, Vector3 facing = Vector3::up) const;
 
   Json Describe(const Node& root) const override;
-  static void ReadFields(LineRenderer& self, const Json& j, TemplateContext& context);
+  static const FieldList& TemplateFields();
 
  private:
   std::vector<Vector3> positions_;
@@ -70,7 +70,7 @@ class TrailRenderer : public Component, public Describable, private fx::Stepped 
   void OnDisable() override { points_.clear(); }
   void OnDestroy() override;
   Json Describe(const Node& root) const override;
-  static void ReadFields(TrailRenderer& self, const Json& j, TemplateContext& context);
+  static const FieldList& TemplateFields();
 
  private:
   struct Point {
@@ -111,7 +111,7 @@ class RibbonTrail : public Component, public Describable, private fx::Stepped {
   void OnCreate() override;
   void OnDestroy() override;
   Json Describe(const Node& root) const override;
-  static void ReadFields(RibbonTrail& self, const Json& j, TemplateContext& context);
+  static const FieldList& TemplateFields();
 
  private:
   struct Sample {

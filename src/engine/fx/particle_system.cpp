@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/fx/fx_system.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/template_fields.h"
 
 namespace engine {
 namespace {
@@ -43,9 +45,6 @@ Json RangeJson(const MinMax& range) {
   if (range.min == range.max) return range.min;
   return Json::array({range.min, range.max});
 }
-
-Json VectorJson(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
-Json ColorJson(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
 
 std::uint32_t NextDefaultSeed() {
   static std::uint32_t counter = 0;
@@ -348,125 +347,163 @@ bool ParticleSystem::FxActive() const { return isActiveAndEnabled(); }
 
 void ParticleSystem::FxStep(float dt) { Step(dt); }
 
-Json ParticleSystem::Describe(const Node& root) const {
-  Json j = Json::object();
-  j["duration"] = main.duration;
-  j["loop"] = main.loop;
-  j["startDelay"] = main.startDelay;
-  j["startLifetime"] = RangeJson(main.startLifetime);
-  j["startSpeed"] = RangeJson(main.startSpeed);
-  j["startSize"] = RangeJson(main.startSize);
-  j["startColor"] = ColorJson(main.startColor);
-  j["gravityModifier"] = main.gravityModifier;
-  j["simulationSpace"] = std::string(kSpaceNames[static_cast<int>(space_)]);
-  if (Json ref = fields::NodeRef(root, custom_.get()); !ref.is_null()) j["customSimulationSpace"] = ref;
-  j["maxParticles"] = main.maxParticles;
-  j["playOnAwake"] = main.playOnAwake;
-  j["simulationSpeed"] = main.simulationSpeed;
-  if (seed_ != 0) j["seed"] = seed_;
-  Json bursts = Json::array();
-  for (const ParticleBurst& b : emission.bursts)
-    bursts.push_back({{"time", b.time}, {"count", b.count}, {"cycles", b.cycles}, {"interval", b.interval}});
-  j["emission"] = {{"enabled", emission.enabled}, {"rateOverTime", emission.rateOverTime}, {"bursts", bursts}};
-  Json shapeJson = {{"enabled", shape.enabled},
-                    {"shape", std::string(kShapeNames[static_cast<int>(shape.shape)])},
-                    {"radius", shape.radius},
-                    {"angle", shape.angle},
-                    {"box", VectorJson(shape.box)},
-                    {"randomDirection", shape.randomDirection}};
-  if (!shape.meshPoints.empty()) {
-    Json points = Json::array();
-    for (const Vector3& p : shape.meshPoints) points.push_back(VectorJson(p));
-    shapeJson["meshPoints"] = points;
-  }
-  if (Json ref = fields::NodeRef(root, shape.meshNode.get()); !ref.is_null()) shapeJson["meshNode"] = ref;
-  j["shape"] = shapeJson;
-  if (colorOverLifetime.enabled) {
-    Json keys = Json::array();
-    for (const auto& [t, c] : colorOverLifetime.color.keys) keys.push_back(Json::array({t, ColorJson(c)}));
-    j["colorOverLifetime"] = keys;
-  }
-  if (sizeOverLifetime.enabled) {
-    Json keys = Json::array();
-    for (const auto& [t, v] : sizeOverLifetime.size.keys) keys.push_back(Json::array({t, v}));
-    j["sizeOverLifetime"] = keys;
-  }
-  return j;
+Json ParticleSystem::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+
+// The main module's fields sit at the top level. colorOverLifetime [[t, color]...] and sizeOverLifetime
+// [[t, size]...] each enable their module.
+const FieldList& ParticleSystem::TemplateFields() {
+  using P = ParticleSystem;
+  // A field of the main module.
+  auto main = [](std::string key, auto MainModule::*member) {
+    return fields::Custom<P>(
+        std::move(key),
+        [member](P& self, const Json& j, const std::string& name, TemplateContext&) {
+          fields::Read(j, name, self.main.*member);
+        },
+        [member](const P& self, const Node&) { return fields::ToJson(self.main.*member); });
+  };
+  auto range = [](std::string key, MinMax MainModule::*member) {
+    return fields::Custom<P>(
+        std::move(key),
+        [member](P& self, const Json& j, const std::string& name, TemplateContext&) {
+          ReadRange(j, name, self.main.*member);
+        },
+        [member](const P& self, const Node&) { return RangeJson(self.main.*member); });
+  };
+  static const FieldList list{
+      main("duration", &MainModule::duration),
+      main("loop", &MainModule::loop),
+      main("startDelay", &MainModule::startDelay),
+      range("startLifetime", &MainModule::startLifetime),
+      range("startSpeed", &MainModule::startSpeed),
+      range("startSize", &MainModule::startSize),
+      main("startColor", &MainModule::startColor),
+      main("gravityModifier", &MainModule::gravityModifier),
+      main("maxParticles", &MainModule::maxParticles),
+      main("playOnAwake", &MainModule::playOnAwake),
+      main("simulationSpeed", &MainModule::simulationSpeed),
+      fields::Custom<P>(
+          "seed",
+          [](P& self, const Json& j, const std::string& key, TemplateContext&) {
+            int seed = 0;
+            fields::Read(j, key, seed);
+            if (seed != 0) {
+              self.seed_ = static_cast<std::uint32_t>(seed);
+              self.rng_.Seed(self.seed_);
+            }
+          },
+          [](const P& self, const Node&) { return self.seed_ != 0 ? Json(self.seed_) : Json(); }),
+      fields::Custom<P>(
+          "simulationSpace",
+          [](P& self, const Json& j, const std::string& key, TemplateContext&) {
+            std::uint8_t space = static_cast<std::uint8_t>(self.space_);
+            if (ParseName(fields::Field(j, key), kSpaceNames, space)) self.space_ = static_cast<SimulationSpace>(space);
+          },
+          [](const P& self, const Node&) -> Json { return std::string(kSpaceNames[static_cast<int>(self.space_)]); }),
+      fields::Custom<P>(
+          "customSimulationSpace",
+          [](P& self, const Json& j, const std::string& key, TemplateContext& context) {
+            context.ResolveNode(fields::Field(j, key), [ref = Ref<P>(&self)](Node* node) {
+              if (P* s = ref.get()) s->custom_ = Ref<Node>(node);
+            });
+          },
+          [](const P& self, const Node& root) { return fields::NodeRef(root, self.custom_.get()); }),
+      fields::Custom<P>(
+          "emission",
+          [](P& self, const Json& j, const std::string& key, TemplateContext&) {
+            const Json& e = fields::Field(j, key);
+            fields::Read(e, "enabled", self.emission.enabled);
+            fields::Read(e, "rateOverTime", self.emission.rateOverTime);
+            if (const Json& bursts = fields::Field(e, "bursts"); bursts.is_array()) {
+              self.emission.bursts.clear();
+              for (const Json& b : bursts) {
+                ParticleBurst burst;
+                fields::Read(b, "time", burst.time);
+                fields::Read(b, "count", burst.count);
+                fields::Read(b, "cycles", burst.cycles);
+                fields::Read(b, "interval", burst.interval);
+                self.emission.bursts.push_back(burst);
+              }
+            }
+          },
+          [](const P& self, const Node&) {
+            Json bursts = Json::array();
+            for (const ParticleBurst& b : self.emission.bursts)
+              bursts.push_back({{"time", b.time}, {"count", b.count}, {"cycles", b.cycles}, {"interval", b.interval}});
+            return Json{{"enabled", self.emission.enabled}, {"rateOverTime", self.emission.rateOverTime}, {"bursts", bursts}};
+          }),
+      fields::Custom<P>(
+          "shape",
+          [](P& self, const Json& j, const std::string& key, TemplateContext& context) {
+            const Json& sh = fields::Field(j, key);
+            fields::Read(sh, "enabled", self.shape.enabled);
+            std::uint8_t kind = static_cast<std::uint8_t>(self.shape.shape);
+            if (ParseName(fields::Field(sh, "shape"), kShapeNames, kind)) self.shape.shape = static_cast<ParticleShape>(kind);
+            fields::Read(sh, "radius", self.shape.radius);
+            fields::Read(sh, "angle", self.shape.angle);
+            fields::Read(sh, "box", self.shape.box);
+            fields::Read(sh, "randomDirection", self.shape.randomDirection);
+            if (const Json& points = fields::Field(sh, "meshPoints"); points.is_array()) {
+              self.shape.meshPoints.clear();
+              for (const Json& p : points) self.shape.meshPoints.push_back(fields::ToVector3(p));
+            }
+            context.ResolveNode(fields::Field(sh, "meshNode"), [ref = Ref<P>(&self)](Node* node) {
+              if (P* s = ref.get()) s->shape.meshNode = Ref<Node>(node);
+            });
+          },
+          [](const P& self, const Node& root) {
+            Json shape = {{"enabled", self.shape.enabled},
+                          {"shape", std::string(kShapeNames[static_cast<int>(self.shape.shape)])},
+                          {"radius", self.shape.radius},
+                          {"angle", self.shape.angle},
+                          {"box", fields::ToJson(self.shape.box)},
+                          {"randomDirection", self.shape.randomDirection}};
+            if (!self.shape.meshPoints.empty()) {
+              Json points = Json::array();
+              for (const Vector3& p : self.shape.meshPoints) points.push_back(fields::ToJson(p));
+              shape["meshPoints"] = points;
+            }
+            if (Json ref = fields::NodeRef(root, self.shape.meshNode.get()); !ref.is_null()) shape["meshNode"] = ref;
+            return shape;
+          }),
+      fields::Custom<P>(
+          "colorOverLifetime",
+          [](P& self, const Json& j, const std::string& key, TemplateContext&) {
+            const Json& keys = fields::Field(j, key);
+            if (!keys.is_array()) return;
+            self.colorOverLifetime.enabled = true;
+            self.colorOverLifetime.color.keys.clear();
+            for (const Json& k : keys)
+              if (k.is_array() && k.size() == 2 && k[0].is_number())
+                self.colorOverLifetime.color.keys.emplace_back(k[0].get<float>(), fields::ToColor(k[1]));
+          },
+          [](const P& self, const Node&) {
+            if (!self.colorOverLifetime.enabled) return Json();
+            Json keys = Json::array();
+            for (const auto& [t, c] : self.colorOverLifetime.color.keys) keys.push_back(Json::array({t, fields::ToJson(c)}));
+            return keys;
+          }),
+      fields::Custom<P>(
+          "sizeOverLifetime",
+          [](P& self, const Json& j, const std::string& key, TemplateContext&) {
+            const Json& keys = fields::Field(j, key);
+            if (!keys.is_array()) return;
+            self.sizeOverLifetime.enabled = true;
+            self.sizeOverLifetime.size.keys.clear();
+            for (const Json& k : keys)
+              if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
+                self.sizeOverLifetime.size.keys.emplace_back(k[0].get<float>(), k[1].get<float>());
+          },
+          [](const P& self, const Node&) {
+            if (!self.sizeOverLifetime.enabled) return Json();
+            Json keys = Json::array();
+            for (const auto& [t, v] : self.sizeOverLifetime.size.keys) keys.push_back(Json::array({t, v}));
+            return keys;
+          }),
+  };
+  return list;
 }
 
-void ParticleSystem::ReadFields(ParticleSystem& self, const Json& j, TemplateContext& context) {
-  auto& m = self.main;
-  fields::Read(j, "duration", m.duration);
-  fields::Read(j, "loop", m.loop);
-  fields::Read(j, "startDelay", m.startDelay);
-  ReadRange(j, "startLifetime", m.startLifetime);
-  ReadRange(j, "startSpeed", m.startSpeed);
-  ReadRange(j, "startSize", m.startSize);
-  fields::Read(j, "startColor", m.startColor);
-  fields::Read(j, "gravityModifier", m.gravityModifier);
-  fields::Read(j, "maxParticles", m.maxParticles);
-  fields::Read(j, "playOnAwake", m.playOnAwake);
-  fields::Read(j, "simulationSpeed", m.simulationSpeed);
-  int seed = 0;
-  fields::Read(j, "seed", seed);
-  if (seed != 0) {
-    self.seed_ = static_cast<std::uint32_t>(seed);
-    self.rng_.Seed(self.seed_);
-  }
-  std::uint8_t space = static_cast<std::uint8_t>(self.space_);
-  if (ParseName(fields::Field(j, "simulationSpace"), kSpaceNames, space)) self.space_ = static_cast<SimulationSpace>(space);
-  Ref<ParticleSystem> selfRef(&self);
-  context.ResolveNode(fields::Field(j, "customSimulationSpace"), [selfRef](Node* node) {
-    if (ParticleSystem* s = selfRef.get()) s->custom_ = Ref<Node>(node);
-  });
-
-  const Json& e = fields::Field(j, "emission");
-  fields::Read(e, "enabled", self.emission.enabled);
-  fields::Read(e, "rateOverTime", self.emission.rateOverTime);
-  if (const Json& bursts = fields::Field(e, "bursts"); bursts.is_array()) {
-    self.emission.bursts.clear();
-    for (const Json& b : bursts) {
-      ParticleBurst burst;
-      fields::Read(b, "time", burst.time);
-      fields::Read(b, "count", burst.count);
-      fields::Read(b, "cycles", burst.cycles);
-      fields::Read(b, "interval", burst.interval);
-      self.emission.bursts.push_back(burst);
-    }
-  }
-
-  const Json& sh = fields::Field(j, "shape");
-  fields::Read(sh, "enabled", self.shape.enabled);
-  std::uint8_t kind = static_cast<std::uint8_t>(self.shape.shape);
-  if (ParseName(fields::Field(sh, "shape"), kShapeNames, kind)) self.shape.shape = static_cast<ParticleShape>(kind);
-  fields::Read(sh, "radius", self.shape.radius);
-  fields::Read(sh, "angle", self.shape.angle);
-  fields::Read(sh, "box", self.shape.box);
-  fields::Read(sh, "randomDirection", self.shape.randomDirection);
-  if (const Json& points = fields::Field(sh, "meshPoints"); points.is_array()) {
-    self.shape.meshPoints.clear();
-    for (const Json& p : points) self.shape.meshPoints.push_back(fields::ToVector3(p));
-  }
-  context.ResolveNode(fields::Field(sh, "meshNode"), [selfRef](Node* node) {
-    if (ParticleSystem* s = selfRef.get()) s->shape.meshNode = Ref<Node>(node);
-  });
-
-  if (const Json& keys = fields::Field(j, "colorOverLifetime"); keys.is_array()) {
-    self.colorOverLifetime.enabled = true;
-    self.colorOverLifetime.color.keys.clear();
-    for (const Json& k : keys)
-      if (k.is_array() && k.size() == 2 && k[0].is_number())
-        self.colorOverLifetime.color.keys.emplace_back(k[0].get<float>(), fields::ToColor(k[1]));
-  }
-  if (const Json& keys = fields::Field(j, "sizeOverLifetime"); keys.is_array()) {
-    self.sizeOverLifetime.enabled = true;
-    self.sizeOverLifetime.size.keys.clear();
-    for (const Json& k : keys)
-      if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
-        self.sizeOverLifetime.size.keys.emplace_back(k[0].get<float>(), k[1].get<float>());
-  }
-}
-
-HALVIK_COMPONENT(ParticleSystem, &ParticleSystem::ReadFields);
+HALVIK_COMPONENT(ParticleSystem, ParticleSystem::TemplateFields());
 
 }  // namespace engine

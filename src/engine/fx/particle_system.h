@@ -161,7 +161,7 @@ class ParticleSystem : public Component, public Describable, private fx::Stepped
   void OnDisable() override;
   void OnDestroy() override;
   Json Describe(const Node& root) const override;
-  static void ReadFields(ParticleSystem& self, const Json& j, TemplateContext& context);
+  static const FieldList& TemplateFields();
 
  private:
   enum class State : std::uint8_t { Stopped, Playing, Paused };

@@ -1,19 +1,9 @@
-// Template readers and descriptions of the physics components. Fields, all optional:
-//   RigidBody:       mass, drag, angularDrag, useGravity, isKinematic, interpolation ("None" |
-//                    "Interpolate"), collisionDetectionMode ("Discrete" | "Continuous" |
-//                    "ContinuousDynamic" | "ContinuousSpeculative"), constraints (bits), freezeRotation,
-//                    centerOfMass [x, y, z]
-//   every collider:  isTrigger, material (a physics material's resource path)
-//   BoxCollider:     center, size;  SphereCollider: center, radius;
-//   CapsuleCollider: center, radius, height, direction (0 x, 1 y, 2 z);  MeshCollider: mesh (a mesh key), convex
-//   WheelCollider:   radius, suspensionDistance, center, mass, wheelDampingRate,
-//                    suspensionSpring {spring, damper, targetPosition},
-//                    forwardFriction / sidewaysFriction {extremumSlip, extremumValue, asymptoteSlip,
-//                    asymptoteValue, stiffness}
-//   CharacterJoint:  connectedBody {"node": path}, anchor, axis, swingAxis, lowTwistLimit, highTwistLimit,
-//                    swing1Limit, swing2Limit, enableCollision
+// Template fields of the physics components; every field is optional. Enumerations go by name
+// (RigidBody's interpolation "None" | "Interpolate", collisionDetectionMode "Discrete" | "Continuous" |
+// "ContinuousDynamic" | "ContinuousSpeculative"), references by {"node": path}.
 #include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "engine/image/asset_keys.h"
@@ -24,12 +14,11 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/mesh.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 
 namespace engine {
 namespace {
-
-Json VectorJson(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
 
 constexpr std::array<std::string_view, 4> kDetection{"Discrete", "Continuous", "ContinuousDynamic",
                                                      "ContinuousSpeculative"};
@@ -47,238 +36,253 @@ void ReadEnum(const Json& j, std::string_view key, E& out, const std::array<std:
   }
 }
 
-void ReadRigidBody(RigidBody& body, const Json& j, TemplateContext&) {
-  float mass = body.mass(), drag = body.drag(), angularDrag = body.angularDrag();
-  bool gravity = body.useGravity(), kinematic = body.isKinematic();
-  int constraints = body.constraints();
-  CollisionDetectionMode detection = body.collisionDetectionMode();
-  fields::Read(j, "mass", mass);
-  fields::Read(j, "drag", drag);
-  fields::Read(j, "angularDrag", angularDrag);
-  fields::Read(j, "useGravity", gravity);
-  fields::Read(j, "isKinematic", kinematic);
-  fields::Read(j, "constraints", constraints);
-  ReadEnum(j, "collisionDetectionMode", detection, kDetection);
-  body.SetMass(mass);
-  body.SetDrag(drag);
-  body.SetAngularDrag(angularDrag);
-  body.SetUseGravity(gravity);
-  body.SetIsKinematic(kinematic);
-  body.SetConstraints(constraints);
-  body.SetCollisionDetectionMode(detection);
-  const Json& freeze = fields::Field(j, "freezeRotation");
-  if (freeze.is_boolean()) body.SetFreezeRotation(freeze.get<bool>());
-  const Json& interpolation = fields::Field(j, "interpolation");
-  if (interpolation.is_string() || interpolation.is_boolean()) {
-    bool on = interpolation.is_boolean() ? interpolation.get<bool>() : interpolation.get<std::string>() == "Interpolate";
-    body.SetInterpolation(on ? RigidBodyInterpolation::Interpolate : RigidBodyInterpolation::Off);
+// A field set through its setter only when the template gives it.
+template <class T, class Get, class Set>
+TemplateField WhenGiven(std::string key, Get get, Set set) {
+  TemplateField field = fields::Property<T>(key, get, set);
+  field.read = [name = std::move(key), get, set](Component& c, const Json& j, TemplateContext&) {
+    if (fields::Field(j, name).is_null()) return;
+    T& self = static_cast<T&>(c);
+    std::decay_t<decltype((self.*get)())> value = (self.*get)();
+    fields::Read(j, name, value);
+    (self.*set)(value);
+  };
+  return field;
+}
+
+const FieldList& ColliderFields() {
+  static const FieldList list{
+      fields::Property<Collider>("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger),
+      fields::Custom<Collider>(
+          "material",
+          [](Collider& collider, const Json& j, const std::string& key, TemplateContext&) {
+            std::string material;
+            fields::Read(j, key, material);
+            if (!material.empty()) collider.SetMaterial(PhysicMaterial::Load(material));
+          },
+          [](const Collider& collider, const Node&) {
+            const auto& material = collider.material();
+            return material && !material->name.empty() ? Json(material->name) : Json();
+          }),
+  };
+  return list;
+}
+
+const FieldList& BoxFields() {
+  static const FieldList list = fields::Join(ColliderFields(), {
+      WhenGiven<BoxCollider>("center", &BoxCollider::center, &BoxCollider::SetCenter),
+      WhenGiven<BoxCollider>("size", &BoxCollider::size, &BoxCollider::SetSize),
+  });
+  return list;
+}
+
+const FieldList& SphereFields() {
+  static const FieldList list = fields::Join(ColliderFields(), {
+      WhenGiven<SphereCollider>("center", &SphereCollider::center, &SphereCollider::SetCenter),
+      WhenGiven<SphereCollider>("radius", &SphereCollider::radius, &SphereCollider::SetRadius),
+  });
+  return list;
+}
+
+// direction: 0 x, 1 y, 2 z.
+const FieldList& CapsuleFields() {
+  static const FieldList list = fields::Join(ColliderFields(), {
+      WhenGiven<CapsuleCollider>("center", &CapsuleCollider::center, &CapsuleCollider::SetCenter),
+      WhenGiven<CapsuleCollider>("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius),
+      WhenGiven<CapsuleCollider>("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight),
+      WhenGiven<CapsuleCollider>("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection),
+  });
+  return list;
+}
+
+const FieldList& MeshFields() {
+  static const FieldList list = fields::Join(ColliderFields(), {
+      fields::Property<MeshCollider>("convex", &MeshCollider::convex, &MeshCollider::SetConvex),
+      fields::Custom<MeshCollider>(
+          "mesh",
+          [](MeshCollider& collider, const Json& j, const std::string& name, TemplateContext&) {
+            std::string key;
+            fields::Read(j, name, key);
+            if (!key.empty()) collider.SetSharedMesh(LoadMesh(key));
+          },
+          [](const MeshCollider& collider, const Node&) {
+            return collider.sharedMesh() ? Json(KeyOf(collider.sharedMesh())) : Json();
+          }),
+  });
+  return list;
+}
+
+const FieldList& ShapeFields(ColliderShape shape) {
+  switch (shape) {
+    case ColliderShape::Box: return BoxFields();
+    case ColliderShape::Sphere: return SphereFields();
+    case ColliderShape::Capsule: return CapsuleFields();
+    case ColliderShape::Mesh: return MeshFields();
   }
-  const Json& center = fields::Field(j, "centerOfMass");
-  if (!center.is_null()) body.SetCenterOfMass(fields::ToVector3(center));
+  return ColliderFields();
 }
 
-void ReadCollider(Collider& collider, const Json& j) {
-  bool trigger = collider.isTrigger();
-  fields::Read(j, "isTrigger", trigger);
-  collider.SetIsTrigger(trigger);
-  std::string material;
-  fields::Read(j, "material", material);
-  if (!material.empty()) collider.SetMaterial(PhysicMaterial::Load(material));
+// A friction curve: {extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffness}.
+TemplateField Curve(std::string key, const WheelFrictionCurve& (WheelCollider::*get)() const,
+                    void (WheelCollider::*set)(const WheelFrictionCurve&)) {
+  return fields::Custom<WheelCollider>(
+      std::move(key),
+      [get, set](WheelCollider& wheel, const Json& j, const std::string& name, TemplateContext&) {
+        WheelFrictionCurve curve = (wheel.*get)();
+        if (const Json& f = fields::Field(j, name); f.is_object()) {
+          fields::Read(f, "extremumSlip", curve.extremumSlip);
+          fields::Read(f, "extremumValue", curve.extremumValue);
+          fields::Read(f, "asymptoteSlip", curve.asymptoteSlip);
+          fields::Read(f, "asymptoteValue", curve.asymptoteValue);
+          fields::Read(f, "stiffness", curve.stiffness);
+        }
+        (wheel.*set)(curve);
+      },
+      [get](const WheelCollider& wheel, const Node&) {
+        const WheelFrictionCurve& c = (wheel.*get)();
+        return Json{{"extremumSlip", c.extremumSlip}, {"extremumValue", c.extremumValue},
+                    {"asymptoteSlip", c.asymptoteSlip}, {"asymptoteValue", c.asymptoteValue},
+                    {"stiffness", c.stiffness}};
+      });
 }
 
-void ReadBox(BoxCollider& box, const Json& j, TemplateContext&) {
-  ReadCollider(box, j);
-  Vector3 center = box.center(), size = box.size();
-  fields::Read(j, "center", center);
-  fields::Read(j, "size", size);
-  if (!fields::Field(j, "center").is_null()) box.SetCenter(center);
-  if (!fields::Field(j, "size").is_null()) box.SetSize(size);
+const FieldList& WheelFields() {
+  using W = WheelCollider;
+  static const FieldList list{
+      fields::Property<W>("radius", &W::radius, &W::SetRadius),
+      fields::Property<W>("suspensionDistance", &W::suspensionDistance, &W::SetSuspensionDistance),
+      fields::Property<W>("mass", &W::mass, &W::SetMass),
+      fields::Property<W>("wheelDampingRate", &W::wheelDampingRate, &W::SetWheelDampingRate),
+      fields::Property<W>("center", &W::center, &W::SetCenter),
+      fields::Custom<W>(
+          "suspensionSpring",
+          [](W& wheel, const Json& j, const std::string& key, TemplateContext&) {
+            const Json& spring = fields::Field(j, key);
+            if (!spring.is_object()) return;
+            JointSpring s = wheel.suspensionSpring();
+            fields::Read(spring, "spring", s.spring);
+            fields::Read(spring, "damper", s.damper);
+            fields::Read(spring, "targetPosition", s.targetPosition);
+            wheel.SetSuspensionSpring(s);
+          },
+          [](const W& wheel, const Node&) {
+            const JointSpring& s = wheel.suspensionSpring();
+            return Json{{"spring", s.spring}, {"damper", s.damper}, {"targetPosition", s.targetPosition}};
+          }),
+      Curve("forwardFriction", &W::forwardFriction, &W::SetForwardFriction),
+      Curve("sidewaysFriction", &W::sidewaysFriction, &W::SetSidewaysFriction),
+  };
+  return list;
 }
 
-void ReadSphere(SphereCollider& sphere, const Json& j, TemplateContext&) {
-  ReadCollider(sphere, j);
-  Vector3 center = sphere.center();
-  float radius = sphere.radius();
-  fields::Read(j, "center", center);
-  fields::Read(j, "radius", radius);
-  if (!fields::Field(j, "center").is_null()) sphere.SetCenter(center);
-  if (!fields::Field(j, "radius").is_null()) sphere.SetRadius(radius);
+const FieldList& JointFields() {
+  using J = CharacterJoint;
+  static const FieldList list{
+      fields::Custom<J>(
+          "connectedBody",
+          [](J& joint, const Json& j, const std::string& key, TemplateContext& context) {
+            context.ResolveComponent<RigidBody>(fields::Field(j, key),
+                                                [&joint](RigidBody* body) { joint.SetConnectedBody(body); });
+          },
+          [](const J& joint, const Node& root) { return fields::ComponentRef(root, joint.connectedBody()); }),
+      fields::Property<J>("anchor", &J::anchor, &J::SetAnchor),
+      fields::Property<J>("axis", &J::axis, &J::SetAxis),
+      fields::Property<J>("swingAxis", &J::swingAxis, &J::SetSwingAxis),
+      // Each pair of limits is set at once, by the first key of the pair.
+      fields::Custom<J>(
+          "lowTwistLimit",
+          [](J& joint, const Json& j, const std::string& key, TemplateContext&) {
+            float low = joint.lowTwistLimit(), high = joint.highTwistLimit();
+            fields::Read(j, key, low);
+            fields::Read(j, "highTwistLimit", high);
+            joint.SetTwistLimits(low, high);
+          },
+          [](const J& joint, const Node&) -> Json { return joint.lowTwistLimit(); }),
+      fields::Custom<J>(
+          "highTwistLimit", [](J&, const Json&, const std::string&, TemplateContext&) {},
+          [](const J& joint, const Node&) -> Json { return joint.highTwistLimit(); }),
+      fields::Custom<J>(
+          "swing1Limit",
+          [](J& joint, const Json& j, const std::string& key, TemplateContext&) {
+            float swing1 = joint.swing1Limit(), swing2 = joint.swing2Limit();
+            fields::Read(j, key, swing1);
+            fields::Read(j, "swing2Limit", swing2);
+            joint.SetSwingLimits(swing1, swing2);
+          },
+          [](const J& joint, const Node&) -> Json { return joint.swing1Limit(); }),
+      fields::Custom<J>(
+          "swing2Limit", [](J&, const Json&, const std::string&, TemplateContext&) {},
+          [](const J& joint, const Node&) -> Json { return joint.swing2Limit(); }),
+      fields::Property<J>("enableCollision", &J::enableCollision, &J::SetEnableCollision),
+  };
+  return list;
 }
 
-void ReadCapsule(CapsuleCollider& capsule, const Json& j, TemplateContext&) {
-  ReadCollider(capsule, j);
-  Vector3 center = capsule.center();
-  float radius = capsule.radius(), height = capsule.height();
-  int direction = capsule.direction();
-  fields::Read(j, "center", center);
-  fields::Read(j, "radius", radius);
-  fields::Read(j, "height", height);
-  fields::Read(j, "direction", direction);
-  bool any = false;
-  for (const char* key : {"center", "radius", "height", "direction"}) any = any || !fields::Field(j, key).is_null();
-  if (!any) return;
-  capsule.SetCenter(center);
-  capsule.SetRadius(radius);
-  capsule.SetHeight(height);
-  capsule.SetDirection(direction);
-}
-
-void ReadMesh(MeshCollider& collider, const Json& j, TemplateContext&) {
-  ReadCollider(collider, j);
-  bool convex = collider.convex();
-  fields::Read(j, "convex", convex);
-  collider.SetConvex(convex);
-  std::string key;
-  fields::Read(j, "mesh", key);
-  if (!key.empty()) collider.SetSharedMesh(LoadMesh(key));
-}
-
-void ReadCurve(const Json& j, std::string_view key, WheelFrictionCurve& curve) {
-  const Json& f = fields::Field(j, key);
-  if (!f.is_object()) return;
-  fields::Read(f, "extremumSlip", curve.extremumSlip);
-  fields::Read(f, "extremumValue", curve.extremumValue);
-  fields::Read(f, "asymptoteSlip", curve.asymptoteSlip);
-  fields::Read(f, "asymptoteValue", curve.asymptoteValue);
-  fields::Read(f, "stiffness", curve.stiffness);
-}
-
-Json CurveJson(const WheelFrictionCurve& c) {
-  return Json{{"extremumSlip", c.extremumSlip}, {"extremumValue", c.extremumValue}, {"asymptoteSlip", c.asymptoteSlip},
-              {"asymptoteValue", c.asymptoteValue}, {"stiffness", c.stiffness}};
-}
-
-void ReadWheel(WheelCollider& wheel, const Json& j, TemplateContext&) {
-  float radius = wheel.radius(), distance = wheel.suspensionDistance(), mass = wheel.mass(),
-        damping = wheel.wheelDampingRate();
-  Vector3 center = wheel.center();
-  fields::Read(j, "radius", radius);
-  fields::Read(j, "suspensionDistance", distance);
-  fields::Read(j, "mass", mass);
-  fields::Read(j, "wheelDampingRate", damping);
-  fields::Read(j, "center", center);
-  wheel.SetRadius(radius);
-  wheel.SetSuspensionDistance(distance);
-  wheel.SetMass(mass);
-  wheel.SetWheelDampingRate(damping);
-  wheel.SetCenter(center);
-  const Json& spring = fields::Field(j, "suspensionSpring");
-  if (spring.is_object()) {
-    JointSpring s = wheel.suspensionSpring();
-    fields::Read(spring, "spring", s.spring);
-    fields::Read(spring, "damper", s.damper);
-    fields::Read(spring, "targetPosition", s.targetPosition);
-    wheel.SetSuspensionSpring(s);
-  }
-  WheelFrictionCurve forward = wheel.forwardFriction(), sideways = wheel.sidewaysFriction();
-  ReadCurve(j, "forwardFriction", forward);
-  ReadCurve(j, "sidewaysFriction", sideways);
-  wheel.SetForwardFriction(forward);
-  wheel.SetSidewaysFriction(sideways);
-}
-
-void ReadJoint(CharacterJoint& joint, const Json& j, TemplateContext& context) {
-  Vector3 anchor = joint.anchor(), axis = joint.axis(), swing = joint.swingAxis();
-  float low = joint.lowTwistLimit(), high = joint.highTwistLimit(), swing1 = joint.swing1Limit(),
-        swing2 = joint.swing2Limit();
-  bool collision = joint.enableCollision();
-  fields::Read(j, "anchor", anchor);
-  fields::Read(j, "axis", axis);
-  fields::Read(j, "swingAxis", swing);
-  fields::Read(j, "lowTwistLimit", low);
-  fields::Read(j, "highTwistLimit", high);
-  fields::Read(j, "swing1Limit", swing1);
-  fields::Read(j, "swing2Limit", swing2);
-  fields::Read(j, "enableCollision", collision);
-  joint.SetAnchor(anchor);
-  joint.SetAxis(axis);
-  joint.SetSwingAxis(swing);
-  joint.SetTwistLimits(low, high);
-  joint.SetSwingLimits(swing1, swing2);
-  joint.SetEnableCollision(collision);
-  context.ResolveComponent<RigidBody>(fields::Field(j, "connectedBody"),
-                                      [&joint](RigidBody* body) { joint.SetConnectedBody(body); });
-}
-
-HALVIK_COMPONENT(RigidBody, ReadRigidBody);
-HALVIK_COMPONENT(BoxCollider, ReadBox);
-HALVIK_COMPONENT(SphereCollider, ReadSphere);
-HALVIK_COMPONENT(CapsuleCollider, ReadCapsule);
-HALVIK_COMPONENT(MeshCollider, ReadMesh);
-HALVIK_COMPONENT(WheelCollider, ReadWheel);
-HALVIK_COMPONENT(CharacterJoint, ReadJoint);
+HALVIK_COMPONENT(RigidBody, RigidBody::TemplateFields());
+HALVIK_COMPONENT(BoxCollider, BoxFields());
+HALVIK_COMPONENT(SphereCollider, SphereFields());
+HALVIK_COMPONENT(CapsuleCollider, CapsuleFields());
+HALVIK_COMPONENT(MeshCollider, MeshFields());
+HALVIK_COMPONENT(WheelCollider, WheelFields());
+HALVIK_COMPONENT(CharacterJoint, JointFields());
 
 }  // namespace
 
-Json RigidBody::Describe(const Node&) const {
-  Json j{{"mass", mass_},
-         {"drag", drag_},
-         {"angularDrag", angularDrag_},
-         {"useGravity", useGravity_},
-         {"isKinematic", isKinematic_},
-         {"interpolation", interpolation_ == RigidBodyInterpolation::Interpolate ? "Interpolate" : "None"},
-         {"collisionDetectionMode", std::string(kDetection[static_cast<std::size_t>(collisionDetection_)])},
-         {"constraints", constraints_}};
-  if (centerOfMassSet_) j["centerOfMass"] = VectorJson(centerOfMass_);
-  return j;
+// interpolation and collisionDetectionMode by name; centerOfMass only once it was set.
+const FieldList& RigidBody::TemplateFields() {
+  static const FieldList list{
+      fields::Property<RigidBody>("mass", &RigidBody::mass, &RigidBody::SetMass),
+      fields::Property<RigidBody>("drag", &RigidBody::drag, &RigidBody::SetDrag),
+      fields::Property<RigidBody>("angularDrag", &RigidBody::angularDrag, &RigidBody::SetAngularDrag),
+      fields::Property<RigidBody>("useGravity", &RigidBody::useGravity, &RigidBody::SetUseGravity),
+      fields::Property<RigidBody>("isKinematic", &RigidBody::isKinematic, &RigidBody::SetIsKinematic),
+      fields::Property<RigidBody>("constraints", &RigidBody::constraints, &RigidBody::SetConstraints),
+      fields::Custom<RigidBody>(
+          "collisionDetectionMode",
+          [](RigidBody& body, const Json& j, const std::string& key, TemplateContext&) {
+            CollisionDetectionMode detection = body.collisionDetectionMode();
+            ReadEnum(j, key, detection, kDetection);
+            body.SetCollisionDetectionMode(detection);
+          },
+          [](const RigidBody& body, const Node&) -> Json {
+            return std::string(kDetection[static_cast<std::size_t>(body.collisionDetection_)]);
+          }),
+      fields::Custom<RigidBody>("freezeRotation",
+                                [](RigidBody& body, const Json& j, const std::string& key, TemplateContext&) {
+                                  const Json& freeze = fields::Field(j, key);
+                                  if (freeze.is_boolean()) body.SetFreezeRotation(freeze.get<bool>());
+                                }),
+      fields::Custom<RigidBody>(
+          "interpolation",
+          [](RigidBody& body, const Json& j, const std::string& key, TemplateContext&) {
+            const Json& interpolation = fields::Field(j, key);
+            if (!interpolation.is_string() && !interpolation.is_boolean()) return;
+            bool on = interpolation.is_boolean() ? interpolation.get<bool>()
+                                                 : interpolation.get<std::string>() == "Interpolate";
+            body.SetInterpolation(on ? RigidBodyInterpolation::Interpolate : RigidBodyInterpolation::Off);
+          },
+          [](const RigidBody& body, const Node&) -> Json {
+            return body.interpolation_ == RigidBodyInterpolation::Interpolate ? "Interpolate" : "None";
+          }),
+      fields::Custom<RigidBody>(
+          "centerOfMass",
+          [](RigidBody& body, const Json& j, const std::string& key, TemplateContext&) {
+            const Json& center = fields::Field(j, key);
+            if (!center.is_null()) body.SetCenterOfMass(fields::ToVector3(center));
+          },
+          [](const RigidBody& body, const Node&) {
+            return body.centerOfMassSet_ ? fields::ToJson(body.centerOfMass_) : Json();
+          }),
+  };
+  return list;
 }
 
-Json Collider::Describe(const Node&) const {
-  Json j{{"isTrigger", isTrigger_}};
-  if (material_ && !material_->name.empty()) j["material"] = material_->name;
-  switch (shape_) {
-    case ColliderShape::Box: {
-      const auto& box = static_cast<const BoxCollider&>(*this);
-      j["center"] = VectorJson(box.center());
-      j["size"] = VectorJson(box.size());
-      break;
-    }
-    case ColliderShape::Sphere: {
-      const auto& sphere = static_cast<const SphereCollider&>(*this);
-      j["center"] = VectorJson(sphere.center());
-      j["radius"] = sphere.radius();
-      break;
-    }
-    case ColliderShape::Capsule: {
-      const auto& capsule = static_cast<const CapsuleCollider&>(*this);
-      j["center"] = VectorJson(capsule.center());
-      j["radius"] = capsule.radius();
-      j["height"] = capsule.height();
-      j["direction"] = capsule.direction();
-      break;
-    }
-    case ColliderShape::Mesh: {
-      const auto& mesh = static_cast<const MeshCollider&>(*this);
-      j["convex"] = mesh.convex();
-      if (mesh.sharedMesh()) j["mesh"] = KeyOf(mesh.sharedMesh());
-      break;
-    }
-  }
-  return j;
-}
+Json RigidBody::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-Json WheelCollider::Describe(const Node&) const {
-  return Json{{"radius", radius_},
-              {"suspensionDistance", suspensionDistance_},
-              {"center", VectorJson(center_)},
-              {"mass", mass_},
-              {"wheelDampingRate", dampingRate_},
-              {"suspensionSpring", {{"spring", spring_.spring}, {"damper", spring_.damper},
-                                    {"targetPosition", spring_.targetPosition}}},
-              {"forwardFriction", CurveJson(forwardFriction_)},
-              {"sidewaysFriction", CurveJson(sidewaysFriction_)}};
-}
+Json Collider::Describe(const Node& root) const { return DescribeFields(*this, ShapeFields(shape_), root); }
 
-Json CharacterJoint::Describe(const Node& root) const {
-  return Json{{"connectedBody", fields::ComponentRef(root, connectedBody_.get())},
-              {"anchor", VectorJson(anchor_)},
-              {"axis", VectorJson(axis_)},
-              {"swingAxis", VectorJson(swingAxis_)},
-              {"lowTwistLimit", lowTwist_},
-              {"highTwistLimit", highTwist_},
-              {"swing1Limit", swing1_},
-              {"swing2Limit", swing2_},
-              {"enableCollision", enableCollision_}};
-}
+Json WheelCollider::Describe(const Node& root) const { return DescribeFields(*this, WheelFields(), root); }
+
+Json CharacterJoint::Describe(const Node& root) const { return DescribeFields(*this, JointFields(), root); }
 
 }  // namespace engine

@@ -109,6 +109,7 @@ class RigidBody final : public Component, public Describable {
   void OnDisable() override;
   void OnDestroy() override;
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
   friend class detail::PhysicsWorld;

@@ -1,6 +1,7 @@
 #include "engine/render/material.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/assets.h"

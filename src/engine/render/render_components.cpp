@@ -2,6 +2,7 @@
 // materials, and the render step's place in the frame.
 #include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets.h"
 #include "engine/engine.h"
@@ -17,6 +18,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/vignetting.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 
 namespace engine {
@@ -26,8 +28,6 @@ std::vector<Light*>& Lights() {
   static std::vector<Light*> lights;
   return lights;
 }
-
-Json ColorJson(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
 
 // Enum fields by name or by number.
 template <class E, std::size_t N>
@@ -62,98 +62,84 @@ void ReadMask(const Json& j, std::string_view key, int& mask) {
   }
 }
 
-void ReadCamera(Camera& c, const Json& j, TemplateContext&) {
-  bool ortho = c.orthographic();
-  float fov = c.fieldOfView(), size = c.orthographicSize(), nearClip = c.nearClipPlane(), farClip = c.farClipPlane(),
-        depth = c.depth();
-  CameraClearFlags flags = c.clearFlags();
-  Color background = c.backgroundColor();
-  int mask = c.cullingMask();
-  fields::Read(j, "orthographic", ortho);
-  fields::Read(j, "fieldOfView", fov);
-  fields::Read(j, "orthographicSize", size);
-  fields::Read(j, "nearClipPlane", nearClip);
-  fields::Read(j, "farClipPlane", farClip);
-  fields::Read(j, "depth", depth);
-  ReadEnum(j, "clearFlags", flags, kClearFlags);
-  fields::Read(j, "backgroundColor", background);
-  ReadMask(j, "cullingMask", mask);
-  Vector4 rect(c.rect().x, c.rect().y, c.rect().width, c.rect().height);
-  fields::Read(j, "rect", rect);
-  c.SetOrthographic(ortho);
-  c.SetFieldOfView(fov);
-  c.SetOrthographicSize(size);
-  c.SetNearClipPlane(nearClip);
-  c.SetFarClipPlane(farClip);
-  c.SetDepth(depth);
-  c.SetClearFlags(flags);
-  c.SetBackgroundColor(background);
-  c.SetCullingMask(mask);
-  c.SetRect({rect.x, rect.y, rect.z, rect.w});
+// An enumeration read by member name or number and written by name, through a getter and a setter.
+template <class T, class E, std::size_t N>
+TemplateField NamedEnum(std::string key, const std::array<std::string_view, N>& names, E (T::*get)() const,
+                        void (T::*set)(E)) {
+  std::string name = key;
+  return {std::move(key),
+          [name, &names, get, set](Component& c, const Json& j, TemplateContext&) {
+            T& self = static_cast<T&>(c);
+            E value = (self.*get)();
+            ReadEnum(j, name, value, names);
+            (self.*set)(value);
+          },
+          [&names, get](const Component& c, const Node&) -> Json {
+            return names[static_cast<std::size_t>((static_cast<const T&>(c).*get)())];
+          }};
 }
 
-void ReadMeshFilter(MeshFilter& f, const Json& j, TemplateContext&) {
-  std::string key;
-  fields::Read(j, "mesh", key);
-  if (!key.empty()) f.SetSharedMesh(LoadMesh(key));
+const FieldList& CameraFields() {
+  static const FieldList list{
+      fields::Property<Camera>("orthographic", &Camera::orthographic, &Camera::SetOrthographic),
+      fields::Property<Camera>("fieldOfView", &Camera::fieldOfView, &Camera::SetFieldOfView),
+      fields::Property<Camera>("orthographicSize", &Camera::orthographicSize, &Camera::SetOrthographicSize),
+      fields::Property<Camera>("nearClipPlane", &Camera::nearClipPlane, &Camera::SetNearClipPlane),
+      fields::Property<Camera>("farClipPlane", &Camera::farClipPlane, &Camera::SetFarClipPlane),
+      fields::Property<Camera>("depth", &Camera::depth, &Camera::SetDepth),
+      NamedEnum<Camera>("clearFlags", kClearFlags, &Camera::clearFlags, &Camera::SetClearFlags),
+      fields::Property<Camera>("backgroundColor", &Camera::backgroundColor, &Camera::SetBackgroundColor),
+      fields::Custom<Camera>(
+          "cullingMask",
+          [](Camera& c, const Json& j, const std::string& key, TemplateContext&) {
+            int mask = c.cullingMask();
+            ReadMask(j, key, mask);
+            c.SetCullingMask(mask);
+          },
+          [](const Camera& c, const Node&) -> Json { return c.cullingMask(); }),
+      fields::Custom<Camera>(
+          "rect",
+          [](Camera& c, const Json& j, const std::string& key, TemplateContext&) {
+            Vector4 rect(c.rect().x, c.rect().y, c.rect().width, c.rect().height);
+            fields::Read(j, key, rect);
+            c.SetRect({rect.x, rect.y, rect.z, rect.w});
+          },
+          [](const Camera& c, const Node&) {
+            Rect r = c.rect();
+            return fields::ToJson(Vector4(r.x, r.y, r.width, r.height));
+          }),
+  };
+  return list;
 }
 
-void ReadMeshRenderer(MeshRenderer& r, const Json& j, TemplateContext&) { r.ReadFields(j); }
-
-void ReadSkinned(SkinnedMeshRenderer& r, const Json& j, TemplateContext& context) {
-  r.ReadFields(j);
-  std::string key;
-  fields::Read(j, "mesh", key);
-  if (!key.empty()) r.SetSharedMesh(LoadMesh(key));
-  if (const Json& bones = fields::Field(j, "bones"); bones.is_array()) {
-    auto list = std::make_shared<std::vector<Ref<Node>>>(bones.size());
-    for (std::size_t i = 0; i < bones.size(); ++i)
-      context.ResolveNode(bones[i], [list, i](Node* node) { (*list)[i] = node; });
-    Ref<SkinnedMeshRenderer> self(&r);
-    context.AfterResolve([self, list] {
-      if (self) self->SetBones(*list);
-    });
-  }
-  Ref<SkinnedMeshRenderer> self(&r);
-  context.ResolveNode(fields::Field(j, "rootBone"), [self](Node* node) {
-    if (self) self->SetRootBone(node);
-  });
+const FieldList& LightFields() {
+  static const FieldList list{
+      NamedEnum<Light>("lightType", kLightTypes, &Light::type, &Light::SetType),
+      NamedEnum<Light>("shadows", kShadows, &Light::shadows, &Light::SetShadows),
+      fields::Property<Light>("color", &Light::color, &Light::SetColor),
+      fields::Property<Light>("intensity", &Light::intensity, &Light::SetIntensity),
+  };
+  return list;
 }
 
-void ReadLight(Light& l, const Json& j, TemplateContext&) {
-  LightType type = l.type();
-  LightShadows shadows = l.shadows();
-  Color color = l.color();
-  float intensity = l.intensity();
-  ReadEnum(j, "lightType", type, kLightTypes);
-  ReadEnum(j, "shadows", shadows, kShadows);
-  fields::Read(j, "color", color);
-  fields::Read(j, "intensity", intensity);
-  l.SetType(type);
-  l.SetShadows(shadows);
-  l.SetColor(color);
-  l.SetIntensity(intensity);
+const FieldList& VignettingFields() {
+  static const FieldList list{
+      fields::Property<Vignetting>("intensity", &Vignetting::intensity, &Vignetting::SetIntensity),
+      fields::Property<Vignetting>("blur", &Vignetting::blur, &Vignetting::SetBlur),
+      fields::Property<Vignetting>("blurSpread", &Vignetting::blurSpread, &Vignetting::SetBlurSpread),
+      fields::Property<Vignetting>("chromaticAberration", &Vignetting::chromaticAberration,
+                                   &Vignetting::SetChromaticAberration),
+  };
+  return list;
 }
 
-void ReadVignetting(Vignetting& v, const Json& j, TemplateContext&) {
-  float intensity = v.intensity(), blur = v.blur(), spread = v.blurSpread(), aberration = v.chromaticAberration();
-  fields::Read(j, "intensity", intensity);
-  fields::Read(j, "blur", blur);
-  fields::Read(j, "blurSpread", spread);
-  fields::Read(j, "chromaticAberration", aberration);
-  v.SetIntensity(intensity);
-  v.SetBlur(blur);
-  v.SetBlurSpread(spread);
-  v.SetChromaticAberration(aberration);
-}
-
-HALVIK_COMPONENT(Camera, ReadCamera);
-HALVIK_COMPONENT(MeshFilter, ReadMeshFilter);
-HALVIK_COMPONENT(MeshRenderer, ReadMeshRenderer);
-HALVIK_COMPONENT(SkinnedMeshRenderer, ReadSkinned);
-HALVIK_COMPONENT(Light, ReadLight);
-HALVIK_COMPONENT(ParticleSystemRenderer, [](ParticleSystemRenderer& r, const Json& j, TemplateContext&) { r.ReadFields(j); });
-HALVIK_COMPONENT(Vignetting, ReadVignetting);
+HALVIK_COMPONENT(Camera, CameraFields());
+HALVIK_COMPONENT(MeshFilter, MeshFilter::TemplateFields());
+HALVIK_COMPONENT(MeshRenderer, Renderer::TemplateFields());
+HALVIK_COMPONENT(SkinnedMeshRenderer, SkinnedMeshRenderer::TemplateFields());
+HALVIK_COMPONENT(Light, LightFields());
+HALVIK_COMPONENT(ParticleSystemRenderer, Renderer::TemplateFields());
+HALVIK_COMPONENT(Vignetting, VignettingFields());
 
 [[maybe_unused]] const bool kRenderLoadersRegistered = [] {
   Assets::RegisterLoader<Mesh>({".obj"}, &Mesh::LoadFile, "mesh");
@@ -183,20 +169,7 @@ class RenderSystem final : public EngineSystem {
 
 }  // namespace
 
-Json Camera::Describe(const Node&) const {
-  Json j = Json::object();
-  j["orthographic"] = orthographic_;
-  j["fieldOfView"] = fieldOfView_;
-  j["orthographicSize"] = orthographicSize_;
-  j["nearClipPlane"] = near_;
-  j["farClipPlane"] = far_;
-  j["depth"] = depth_;
-  j["clearFlags"] = kClearFlags[static_cast<std::size_t>(clearFlags_)];
-  j["backgroundColor"] = ColorJson(backgroundColor_);
-  j["cullingMask"] = cullingMask_;
-  j["rect"] = {rect_.x, rect_.y, rect_.width, rect_.height};
-  return j;
-}
+Json Camera::Describe(const Node& root) const { return DescribeFields(*this, CameraFields(), root); }
 
 void Light::OnCreate() { Lights().push_back(this); }
 Light::~Light() { std::erase(Lights(), this); }
@@ -213,26 +186,12 @@ Light* Light::Sun() {
   return nullptr;
 }
 
-Json Light::Describe(const Node&) const {
-  Json j = Json::object();
-  j["lightType"] = kLightTypes[static_cast<std::size_t>(type_)];
-  j["shadows"] = kShadows[static_cast<std::size_t>(shadows_)];
-  j["color"] = ColorJson(color_);
-  j["intensity"] = intensity_;
-  return j;
-}
+Json Light::Describe(const Node& root) const { return DescribeFields(*this, LightFields(), root); }
 
 bool Vignetting::HasEffect() const {
   return intensity_ > 0.001f || (blur_ > 0.001f && blurSpread_ > 0.001f) || chromaticAberration_ > 0.001f;
 }
 
-Json Vignetting::Describe(const Node&) const {
-  Json j = Json::object();
-  j["intensity"] = intensity_;
-  j["blur"] = blur_;
-  j["blurSpread"] = blurSpread_;
-  j["chromaticAberration"] = chromaticAberration_;
-  return j;
-}
+Json Vignetting::Describe(const Node& root) const { return DescribeFields(*this, VignettingFields(), root); }
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/image/asset_keys.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/template_fields.h"
 
 namespace engine {
 namespace {
@@ -95,44 +98,50 @@ bool Renderer::isVisible() const {
   return false;
 }
 
-void Renderer::ReadFields(const Json& j) {
-  auto one = [](const Json& entry) -> std::shared_ptr<Material> {
+const FieldList& Renderer::TemplateFields() {
+  static const auto one = [](const Json& entry) -> std::shared_ptr<Material> {
     if (entry.is_string()) return LoadMaterial(entry.get<std::string>());
     if (entry.is_object()) return Material::FromJson(entry, "inline material");
     return nullptr;
   };
-  if (const Json& list = fields::Field(j, "materials"); list.is_array()) {
-    std::vector<std::shared_ptr<Material>> materials;
-    for (const auto& entry : list) materials.push_back(one(entry));
-    SetSharedMaterials(std::move(materials));
-  } else if (const Json& single = fields::Field(j, "material"); !single.is_null()) {
-    SetSharedMaterials({one(single)});
-  }
-  fields::Read(j, "sortingOrder", sortingOrder_);
-}
-
-Json Renderer::DescribeMaterials() const {
-  Json list = Json::array();
-  for (std::size_t i = 0; i < materials_.size(); ++i) {
-    const auto& material = materials_[i];
-    if (!material) {
-      list.push_back(nullptr);
-    } else if (owned_[i] || material->source().empty()) {
-      // Own copies travel by value, so the copy gets its own copy too.
-      list.push_back(material->ToJson());
-    } else {
-      list.push_back(material->source());
-    }
-  }
+  static const FieldList list{
+      fields::Custom<Renderer>(
+          "materials",
+          [](Renderer& self, const Json& j, const std::string& key, TemplateContext&) {
+            if (const Json& list = fields::Field(j, key); list.is_array()) {
+              std::vector<std::shared_ptr<Material>> materials;
+              for (const auto& entry : list) materials.push_back(one(entry));
+              self.SetSharedMaterials(std::move(materials));
+            }
+          },
+          [](const Renderer& self, const Node&) {
+            Json list = Json::array();
+            for (std::size_t i = 0; i < self.materials_.size(); ++i) {
+              const auto& material = self.materials_[i];
+              if (!material) {
+                list.push_back(nullptr);
+              } else if (self.owned_[i] || material->source().empty()) {
+                // Own copies travel by value, so the copy gets its own copy too.
+                list.push_back(material->ToJson());
+              } else {
+                list.push_back(material->source());
+              }
+            }
+            return list;
+          }),
+      // Read only without "materials".
+      fields::Custom<Renderer>("material",
+                               [](Renderer& self, const Json& j, const std::string& key, TemplateContext&) {
+                                 if (fields::Field(j, "materials").is_array()) return;
+                                 if (const Json& single = fields::Field(j, key); !single.is_null())
+                                   self.SetSharedMaterials({one(single)});
+                               }),
+      fields::Member("sortingOrder", &Renderer::sortingOrder_),
+  };
   return list;
 }
 
-Json Renderer::Describe(const Node&) const {
-  Json j = Json::object();
-  j["materials"] = DescribeMaterials();
-  j["sortingOrder"] = sortingOrder_;
-  return j;
-}
+Json Renderer::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
 std::shared_ptr<Mesh> MeshFilter::mesh() {
   if (mesh_ && !owned_) {
@@ -149,11 +158,19 @@ void MeshFilter::SetMesh(std::shared_ptr<Mesh> mesh) {
   owned_ = true;
 }
 
-Json MeshFilter::Describe(const Node&) const {
-  Json j = Json::object();
-  j["mesh"] = mesh_ ? Json(KeyOf(mesh_)) : Json(nullptr);
-  return j;
+const FieldList& MeshFilter::TemplateFields() {
+  static const FieldList list{fields::Custom<MeshFilter>(
+          "mesh",
+          [](MeshFilter& self, const Json& j, const std::string& name, TemplateContext&) {
+            std::string key;
+            fields::Read(j, name, key);
+            if (!key.empty()) self.SetSharedMesh(LoadMesh(key));
+          },
+          [](const MeshFilter& self, const Node&) { return self.sharedMesh() ? Json(KeyOf(self.sharedMesh())) : Json(); })};
+  return list;
 }
+
+Json MeshFilter::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
 const Mesh* MeshRenderer::drawnMesh() const {
   const auto* filter = node().Get<MeshFilter>();
@@ -215,14 +232,45 @@ Bounds SkinnedMeshRenderer::bounds() const {
   return b;
 }
 
-Json SkinnedMeshRenderer::Describe(const Node& root) const {
-  Json j = Renderer::Describe(root);
-  j["mesh"] = mesh_ ? Json(KeyOf(mesh_)) : Json(nullptr);
-  Json bones = Json::array();
-  for (const auto& bone : bones_) bones.push_back(fields::NodeRef(root, bone.get()));
-  j["bones"] = std::move(bones);
-  j["rootBone"] = fields::NodeRef(root, rootBone_.get());
-  return j;
+const FieldList& SkinnedMeshRenderer::TemplateFields() {
+  static const FieldList list = fields::Join(Renderer::TemplateFields(), {
+      fields::Custom<SkinnedMeshRenderer>(
+          "mesh",
+          [](SkinnedMeshRenderer& self, const Json& j, const std::string& name, TemplateContext&) {
+            std::string key;
+            fields::Read(j, name, key);
+            if (!key.empty()) self.SetSharedMesh(LoadMesh(key));
+          },
+          [](const SkinnedMeshRenderer& self, const Node&) { return self.sharedMesh() ? Json(KeyOf(self.sharedMesh())) : Json(); }),
+      fields::Custom<SkinnedMeshRenderer>(
+          "bones",
+          [](SkinnedMeshRenderer& self, const Json& j, const std::string& key, TemplateContext& context) {
+            const Json& bones = fields::Field(j, key);
+            if (!bones.is_array()) return;
+            auto list = std::make_shared<std::vector<Ref<Node>>>(bones.size());
+            for (std::size_t i = 0; i < bones.size(); ++i)
+              context.ResolveNode(bones[i], [list, i](Node* node) { (*list)[i] = node; });
+            context.AfterResolve([ref = Ref<SkinnedMeshRenderer>(&self), list] {
+              if (ref) ref->SetBones(*list);
+            });
+          },
+          [](const SkinnedMeshRenderer& self, const Node& root) {
+            Json bones = Json::array();
+            for (const auto& bone : self.bones_) bones.push_back(fields::NodeRef(root, bone.get()));
+            return bones;
+          }),
+      fields::Custom<SkinnedMeshRenderer>(
+          "rootBone",
+          [](SkinnedMeshRenderer& self, const Json& j, const std::string& key, TemplateContext& context) {
+            context.ResolveNode(fields::Field(j, key), [ref = Ref<SkinnedMeshRenderer>(&self)](Node* node) {
+              if (ref) ref->SetRootBone(node);
+            });
+          },
+          [](const SkinnedMeshRenderer& self, const Node& root) { return fields::NodeRef(root, self.rootBone_.get()); }),
+  });
+  return list;
 }
+
+Json SkinnedMeshRenderer::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
 }  // namespace engine

@@ -45,12 +45,8 @@ class Renderer : public Component, public Describable {
 
   void OnCreate() override;
   Json Describe(const Node& root) const override;
-  // Reads "material" (one key or inline material object) or "materials" (a list of them), and
-  // "sortingOrder".
-  void ReadFields(const Json& j);
-
- protected:
-  Json DescribeMaterials() const;
+  // A material is a key or an inline material object.
+  static const FieldList& TemplateFields();
 
  private:
   std::vector<std::shared_ptr<Material>> materials_;
@@ -67,6 +63,7 @@ class MeshFilter : public Component, public Describable {
   void SetMesh(std::shared_ptr<Mesh> mesh);
 
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
   std::shared_ptr<Mesh> mesh_;
@@ -97,6 +94,8 @@ class SkinnedMeshRenderer : public Renderer {
   void Skin(std::vector<Vector3>& positions, std::vector<Vector3>& normals) const;
 
   Json Describe(const Node& root) const override;
+  // The renderer's fields, then its own.
+  static const FieldList& TemplateFields();
 
  private:
   Matrix4x4 BoneMatrix(int bone) const;

@@ -1,10 +1,12 @@
 #include "engine/tween/tween_animation.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/template_fields.h"
 
 namespace engine {
 namespace {
@@ -59,33 +61,40 @@ void ReadEase(const Json& j, Ease& out) {
   if (!ParseEase(field.get<std::string>(), out)) Log::Warning("Tween: unknown ease \"" + field.get<std::string>() + "\"");
 }
 
-Json VectorJson(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+// The options both components share, after the type's own fields.
+template <class T>
+FieldList WithOptions(FieldList own) {
+  auto option = [](std::string key, auto TweenOptions::*member) {
+    return fields::Custom<T>(
+        std::move(key),
+        [member](T& self, const Json& j, const std::string& name, TemplateContext&) {
+          fields::Read(j, name, self.options.*member);
+        },
+        [member](const T& self, const Node&) { return fields::ToJson(self.options.*member); });
+  };
+  return fields::Join(own, {
+      option("duration", &TweenOptions::duration),
+      option("delay", &TweenOptions::delay),
+      fields::Custom<T>(
+          "ease", [](T& self, const Json& j, const std::string&, TemplateContext&) { ReadEase(j, self.options.ease); },
+          [](const T& self, const Node&) -> Json { return std::string(EaseName(self.options.ease)); }),
+      option("loops", &TweenOptions::loops),
+      fields::Custom<T>(
+          "loopType",
+          [](T& self, const Json& j, const std::string&, TemplateContext&) { ReadLoopType(j, self.options.loopType); },
+          [](const T& self, const Node&) -> Json {
+            return std::string(kLoopNames[static_cast<int>(self.options.loopType)]);
+          }),
+      option("relative", &TweenOptions::relative),
+      option("unscaled", &TweenOptions::unscaled),
+      option("autoPlay", &TweenOptions::autoPlay),
+      fields::Custom<T>(
+          "id", [](T& self, const Json& j, const std::string& key, TemplateContext&) { fields::Read(j, key, self.options.id); },
+          [](const T& self, const Node&) { return self.options.id.empty() ? Json() : Json(self.options.id); }),
+  });
+}
 
 }  // namespace
-
-void TweenOptions::Read(const Json& j) {
-  fields::Read(j, "duration", duration);
-  fields::Read(j, "delay", delay);
-  ReadEase(j, ease);
-  fields::Read(j, "loops", loops);
-  ReadLoopType(j, loopType);
-  fields::Read(j, "relative", relative);
-  fields::Read(j, "unscaled", unscaled);
-  fields::Read(j, "autoPlay", autoPlay);
-  fields::Read(j, "id", id);
-}
-
-void TweenOptions::Write(Json& j) const {
-  j["duration"] = duration;
-  j["delay"] = delay;
-  j["ease"] = std::string(EaseName(ease));
-  j["loops"] = loops;
-  j["loopType"] = std::string(kLoopNames[static_cast<int>(loopType)]);
-  j["relative"] = relative;
-  j["unscaled"] = unscaled;
-  j["autoPlay"] = autoPlay;
-  if (!id.empty()) j["id"] = id;
-}
 
 void TweenOptions::ApplyTo(Tween& tween) const {
   tween.SetDelay(delay).SetEase(ease).SetLoops(loops, loopType).SetUpdate(unscaled).SetRelative(relative);
@@ -170,32 +179,37 @@ void TweenAnimation::OnDisable() { tween_.Pause(); }
 
 void TweenAnimation::OnDestroy() { tween_.Kill(); }
 
-Json TweenAnimation::Describe(const Node&) const {
-  Json j = Json::object();
-  j["animation"] = animation;
-  j["to"] = to;
-  options.Write(j);
-  j["rotateMode"] = rotateMode == RotateMode::Fast ? "Fast" : "FastBeyond360";
-  j["axis"] = VectorJson(axis);
-  j["vibrato"] = vibrato;
-  j["elasticity"] = elasticity;
-  j["from"] = from;
-  return j;
+Json TweenAnimation::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+
+// animation: a kind's name. to: a number or a list.
+const FieldList& TweenAnimation::TemplateFields() {
+  using A = TweenAnimation;
+  static const FieldList list = WithOptions<A>({
+      fields::Member("animation", &A::animation),
+      fields::Custom<A>(
+          "to",
+          [](A& self, const Json& j, const std::string& key, TemplateContext&) {
+            if (const Json& to = fields::Field(j, key); to.is_number() || to.is_array()) self.to = to;
+          },
+          [](const A& self, const Node&) { return self.to; }),
+  });
+  static const FieldList all = fields::Join(list, {
+      fields::Custom<A>(
+          "rotateMode",
+          [](A& self, const Json& j, const std::string& key, TemplateContext&) {
+            if (const Json& mode = fields::Field(j, key); mode.is_string())
+              self.rotateMode = mode.get<std::string>() == "FastBeyond360" ? RotateMode::FastBeyond360 : RotateMode::Fast;
+          },
+          [](const A& self, const Node&) -> Json { return self.rotateMode == RotateMode::Fast ? "Fast" : "FastBeyond360"; }),
+      fields::Member("axis", &A::axis),
+      fields::Member("vibrato", &A::vibrato),
+      fields::Member("elasticity", &A::elasticity),
+      fields::Member("from", &A::from),
+  });
+  return all;
 }
 
-void TweenAnimation::ReadFields(TweenAnimation& self, const Json& j, TemplateContext&) {
-  fields::Read(j, "animation", self.animation);
-  if (const Json& to = fields::Field(j, "to"); to.is_number() || to.is_array()) self.to = to;
-  self.options.Read(j);
-  if (const Json& mode = fields::Field(j, "rotateMode"); mode.is_string())
-    self.rotateMode = mode.get<std::string>() == "FastBeyond360" ? RotateMode::FastBeyond360 : RotateMode::Fast;
-  fields::Read(j, "axis", self.axis);
-  fields::Read(j, "vibrato", self.vibrato);
-  fields::Read(j, "elasticity", self.elasticity);
-  fields::Read(j, "from", self.from);
-}
-
-HALVIK_COMPONENT(TweenAnimation, &TweenAnimation::ReadFields);
+HALVIK_COMPONENT(TweenAnimation, TweenAnimation::TemplateFields());
 
 // TweenPath
 
@@ -234,28 +248,37 @@ void TweenPath::OnDisable() { tween_.Pause(); }
 
 void TweenPath::OnDestroy() { tween_.Kill(); }
 
-Json TweenPath::Describe(const Node&) const {
-  Json j = Json::object();
-  Json points = Json::array();
-  for (const Vector3& w : waypoints) points.push_back(VectorJson(w));
-  j["waypoints"] = std::move(points);
-  j["pathType"] = pathType == PathType::Linear ? "Linear" : "CatmullRom";
-  j["local"] = local;
-  options.Write(j);
-  return j;
+Json TweenPath::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+
+const FieldList& TweenPath::TemplateFields() {
+  static const FieldList list = WithOptions<TweenPath>({
+      fields::Custom<TweenPath>(
+          "waypoints",
+          [](TweenPath& self, const Json& j, const std::string& key, TemplateContext&) {
+            if (const Json& points = fields::Field(j, key); points.is_array()) {
+              self.waypoints.clear();
+              for (const Json& p : points) self.waypoints.push_back(fields::ToVector3(p));
+            }
+          },
+          [](const TweenPath& self, const Node&) {
+            Json points = Json::array();
+            for (const Vector3& w : self.waypoints) points.push_back(fields::ToJson(w));
+            return points;
+          }),
+      fields::Custom<TweenPath>(
+          "pathType",
+          [](TweenPath& self, const Json& j, const std::string& key, TemplateContext&) {
+            if (const Json& type = fields::Field(j, key); type.is_string())
+              self.pathType = type.get<std::string>() == "CatmullRom" ? PathType::CatmullRom : PathType::Linear;
+          },
+          [](const TweenPath& self, const Node&) -> Json {
+            return self.pathType == PathType::Linear ? "Linear" : "CatmullRom";
+          }),
+      fields::Member("local", &TweenPath::local),
+  });
+  return list;
 }
 
-void TweenPath::ReadFields(TweenPath& self, const Json& j, TemplateContext&) {
-  if (const Json& points = fields::Field(j, "waypoints"); points.is_array()) {
-    self.waypoints.clear();
-    for (const Json& p : points) self.waypoints.push_back(fields::ToVector3(p));
-  }
-  if (const Json& type = fields::Field(j, "pathType"); type.is_string())
-    self.pathType = type.get<std::string>() == "CatmullRom" ? PathType::CatmullRom : PathType::Linear;
-  fields::Read(j, "local", self.local);
-  self.options.Read(j);
-}
-
-HALVIK_COMPONENT(TweenPath, &TweenPath::ReadFields);
+HALVIK_COMPONENT(TweenPath, TweenPath::TemplateFields());
 
 }  // namespace engine

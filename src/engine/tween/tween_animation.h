@@ -41,8 +41,6 @@ struct TweenOptions {
   bool autoPlay = true;
   std::string id;
 
-  void Read(const Json& j);
-  void Write(Json& j) const;
   // Applies delay, ease, loops, clock, id and relativity to a new tween.
   void ApplyTo(Tween& tween) const;
 };
@@ -79,7 +77,7 @@ class TweenAnimation : public Component, public Describable {
   void OnDisable() override;
   void OnDestroy() override;
   Json Describe(const Node& root) const override;
-  static void ReadFields(TweenAnimation& self, const Json& j, TemplateContext& context);
+  static const FieldList& TemplateFields();
 
  private:
   void Create();
@@ -107,7 +105,7 @@ class TweenPath : public Component, public Describable {
   void OnDisable() override;
   void OnDestroy() override;
   Json Describe(const Node& root) const override;
-  static void ReadFields(TweenPath& self, const Json& j, TemplateContext& context);
+  static const FieldList& TemplateFields();
 
  private:
   Tween tween_;

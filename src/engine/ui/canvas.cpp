@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/screen.h"
+#include "engine/template_fields.h"
 #include "engine/ui/canvas_update.h"
 
 namespace engine::ui {
@@ -164,73 +165,67 @@ float CanvasScaler::ComputeScaleFactor(Vector2 size, float dpi) const {
   }
 }
 
-// Template fields of "Canvas": renderMode (0 overlay, 1 camera, 2 world), sortingOrder, overrideSorting,
-// planeDistance, scaleFactor, worldCamera ({"node": path, "component": type name, "Camera" when left out}).
-void ReadCanvas(Canvas& canvas, const Json& j, TemplateContext& context) {
-  fields::Read(j, "renderMode", canvas.renderMode_);
-  fields::Read(j, "sortingOrder", canvas.sortingOrder_);
-  fields::Read(j, "overrideSorting", canvas.overrideSorting_);
-  fields::Read(j, "planeDistance", canvas.planeDistance_);
-  fields::Read(j, "scaleFactor", canvas.scaleFactor_);
-  if (auto it = j.find("worldCamera"); it != j.end() && it->is_object()) {
-    std::string type = it->value("component", std::string("Camera"));
-    context.ResolveNode(*it, [self = Ref<Canvas>(&canvas), type](Node* node) {
-      Canvas* c = self.get();
-      if (!c || !node) return;
-      for (const auto& component : node->components())
-        if (component->TypeName() == type) {
-          c->worldCamera_ = Ref<Component>(component.get());
-          return;
-        }
-    });
-  }
+// renderMode: 0 overlay, 1 camera, 2 world. worldCamera: {"node": path, "component": type name,
+// "Camera" when left out}.
+const FieldList& Canvas::TemplateFields() {
+  static const FieldList list{
+      fields::Member("renderMode", &Canvas::renderMode_),
+      fields::Member("sortingOrder", &Canvas::sortingOrder_),
+      fields::Member("overrideSorting", &Canvas::overrideSorting_),
+      fields::Member("planeDistance", &Canvas::planeDistance_),
+      fields::Member("scaleFactor", &Canvas::scaleFactor_),
+      fields::Custom<Canvas>(
+          "worldCamera",
+          [](Canvas& canvas, const Json& j, const std::string& key, TemplateContext& context) {
+            const Json& field = fields::Field(j, key);
+            if (!field.is_object()) return;
+            std::string type = field.value("component", std::string("Camera"));
+            context.ResolveNode(field, [self = Ref<Canvas>(&canvas), type](Node* node) {
+              Canvas* c = self.get();
+              if (!c || !node) return;
+              for (const auto& component : node->components())
+                if (component->TypeName() == type) {
+                  c->worldCamera_ = Ref<Component>(component.get());
+                  return;
+                }
+            });
+          },
+          [](const Canvas& canvas, const Node& root) {
+            Component* camera = canvas.worldCamera_.get();
+            if (!camera) return Json();
+            Json ref = fields::NodeRef(root, &camera->node());
+            if (!ref.is_null()) ref["component"] = camera->TypeName();
+            return ref;
+          }),
+  };
+  return list;
 }
 
-Json Canvas::Describe(const Node& root) const {
-  Json j{{"renderMode", static_cast<int>(renderMode_)},
-         {"sortingOrder", sortingOrder_},
-         {"overrideSorting", overrideSorting_},
-         {"planeDistance", planeDistance_},
-         {"scaleFactor", scaleFactor_}};
-  if (Component* camera = worldCamera_.get()) {
-    Json ref = fields_ui::NodeField(root, &camera->node());
-    if (!ref.is_null()) {
-      ref["component"] = camera->TypeName();
-      j["worldCamera"] = ref;
-    }
-  }
-  return j;
+Json Canvas::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+
+// uiScaleMode: 0 constant pixel size, 1 scale with screen size, 2 constant physical size.
+// screenMatchMode: 0 match width or height, 1 expand, 2 shrink.
+const FieldList& CanvasScaler::TemplateFields() {
+  static const FieldList list{
+      fields::Member("uiScaleMode", &CanvasScaler::uiScaleMode),
+      fields::Member("referenceResolution", &CanvasScaler::referenceResolution),
+      fields::Member("screenMatchMode", &CanvasScaler::screenMatchMode),
+      fields::Member("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight),
+      fields::Member("scaleFactor", &CanvasScaler::scaleFactor),
+      fields::Member("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit),
+      fields::Member("defaultSpriteDPI", &CanvasScaler::defaultSpriteDPI),
+      fields::Member("fallbackScreenDPI", &CanvasScaler::fallbackScreenDPI),
+  };
+  return list;
 }
 
-// Template fields of "CanvasScaler": uiScaleMode (0 constant pixel size, 1 scale with screen size,
-// 2 constant physical size), referenceResolution [w, h], screenMatchMode (0 match width or height,
-// 1 expand, 2 shrink), matchWidthOrHeight, scaleFactor, referencePixelsPerUnit, defaultSpriteDPI,
-// fallbackScreenDPI.
-void ReadCanvasScaler(CanvasScaler& scaler, const Json& j, TemplateContext&) {
-  fields::Read(j, "uiScaleMode", scaler.uiScaleMode);
-  fields::Read(j, "referenceResolution", scaler.referenceResolution);
-  fields::Read(j, "screenMatchMode", scaler.screenMatchMode);
-  fields::Read(j, "matchWidthOrHeight", scaler.matchWidthOrHeight);
-  fields::Read(j, "scaleFactor", scaler.scaleFactor);
-  fields::Read(j, "referencePixelsPerUnit", scaler.referencePixelsPerUnit);
-  fields::Read(j, "defaultSpriteDPI", scaler.defaultSpriteDPI);
-  fields::Read(j, "fallbackScreenDPI", scaler.fallbackScreenDPI);
-}
+Json CanvasScaler::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-Json CanvasScaler::Describe(const Node&) const {
-  return Json{{"uiScaleMode", static_cast<int>(uiScaleMode)},
-              {"referenceResolution", fields_ui::Vec2(referenceResolution)},
-              {"screenMatchMode", static_cast<int>(screenMatchMode)},
-              {"matchWidthOrHeight", matchWidthOrHeight},
-              {"scaleFactor", scaleFactor},
-              {"referencePixelsPerUnit", referencePixelsPerUnit},
-              {"defaultSpriteDPI", defaultSpriteDPI},
-              {"fallbackScreenDPI", fallbackScreenDPI}};
-}
+// A raycaster has no fields.
+Json GraphicRaycaster::Describe(const Node&) const { return Json::object(); }
 
-// "GraphicRaycaster" has no fields.
-HALVIK_COMPONENT(Canvas, ReadCanvas);
-HALVIK_COMPONENT(CanvasScaler, ReadCanvasScaler);
-HALVIK_COMPONENT(GraphicRaycaster);
+HALVIK_COMPONENT(Canvas, Canvas::TemplateFields());
+HALVIK_COMPONENT(CanvasScaler, CanvasScaler::TemplateFields());
+HALVIK_COMPONENT(GraphicRaycaster, fields::None());
 
 }  // namespace engine::ui

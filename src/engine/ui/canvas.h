@@ -64,9 +64,9 @@ class Canvas final : public UIBehaviour, public Describable {
   void OnEnable() override { Place(); }
   void OnDestroy() override;
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
-  friend void ReadCanvas(Canvas&, const Json&, TemplateContext&);
   void Unregister();
 
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
@@ -97,13 +97,15 @@ class CanvasScaler final : public UIBehaviour, public Describable {
   float ComputeScaleFactor(Vector2 size, float dpi) const;
 
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
+
 };
 
 // Makes a canvas's graphics reachable by pointer events. Add it to the canvas node; remove it (or
 // disable it) and the canvas no longer takes pointers.
 class GraphicRaycaster final : public UIBehaviour, public Describable {
  public:
-  Json Describe(const Node&) const override { return Json::object(); }
+  Json Describe(const Node& root) const override;
 };
 
 }  // namespace engine::ui

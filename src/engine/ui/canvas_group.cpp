@@ -1,5 +1,7 @@
 #include "engine/ui/canvas_group.h"
 
+#include "engine/template_fields.h"
+
 namespace engine::ui {
 
 namespace {
@@ -34,23 +36,25 @@ float CanvasGroup::AlphaAt(const Node& node) {
   return alpha;
 }
 
-// Template fields of "CanvasGroup": alpha, interactable, blocksRaycasts, ignoreParentGroups.
-void ReadCanvasGroup(CanvasGroup& group, const Json& j, TemplateContext&) {
-  float alpha = group.alpha_;
-  fields::Read(j, "alpha", alpha);
-  group.SetAlpha(alpha);
-  fields::Read(j, "interactable", group.interactable_);
-  fields::Read(j, "blocksRaycasts", group.blocksRaycasts_);
-  fields::Read(j, "ignoreParentGroups", group.ignoreParentGroups_);
+const FieldList& CanvasGroup::TemplateFields() {
+  static const FieldList list{
+      fields::Custom<CanvasGroup>(
+          "alpha",
+          [](CanvasGroup& group, const Json& j, const std::string& key, TemplateContext&) {
+            float alpha = group.alpha_;
+            fields::Read(j, key, alpha);
+            group.SetAlpha(alpha);
+          },
+          [](const CanvasGroup& group, const Node&) -> Json { return group.alpha_; }),
+      fields::Member("interactable", &CanvasGroup::interactable_),
+      fields::Member("blocksRaycasts", &CanvasGroup::blocksRaycasts_),
+      fields::Member("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_),
+  };
+  return list;
 }
 
-Json CanvasGroup::Describe(const Node&) const {
-  return Json{{"alpha", alpha_},
-              {"interactable", interactable_},
-              {"blocksRaycasts", blocksRaycasts_},
-              {"ignoreParentGroups", ignoreParentGroups_}};
-}
+Json CanvasGroup::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-HALVIK_COMPONENT(CanvasGroup, ReadCanvasGroup);
+HALVIK_COMPONENT(CanvasGroup, CanvasGroup::TemplateFields());
 
 }  // namespace engine::ui

@@ -24,9 +24,9 @@ class CanvasGroup : public UIBehaviour, public Describable {
   static float AlphaAt(const Node& node);
 
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
-  friend void ReadCanvasGroup(CanvasGroup&, const Json&, TemplateContext&);
   float alpha_ = 1;
   bool interactable_ = true;
   bool blocksRaycasts_ = true;

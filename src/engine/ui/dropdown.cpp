@@ -4,6 +4,7 @@
 
 #include "engine/image/asset_keys.h"
 #include "engine/log.h"
+#include "engine/template_fields.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -179,62 +180,73 @@ void Dropdown::OnDisable() {
   Hide();
 }
 
-// Template fields of "Dropdown": the selectable's fields; template, captionText, captionImage, itemText,
-// itemImage ({"node": path}), options (a list of texts, or of {"text", "image": sprite key}), value.
-void ReadDropdown(Dropdown& dropdown, const Json& j, TemplateContext& context) {
-  ReadSelectable(dropdown, j, context);
-  if (auto it = j.find("options"); it != j.end() && it->is_array()) {
-    dropdown.options_.clear();
-    for (const auto& o : *it) {
-      if (o.is_string()) {
-        dropdown.options_.push_back({o.get<std::string>(), nullptr});
-      } else if (o.is_object()) {
-        Dropdown::OptionData data{o.value("text", std::string()), nullptr};
-        if (auto image = o.value("image", std::string()); !image.empty()) data.image = LoadSprite(image);
-        dropdown.options_.push_back(std::move(data));
-      }
-    }
-  }
-  fields::Read(j, "value", dropdown.value_);
-  Ref<Dropdown> self(&dropdown);
-  auto resolve = [&](const char* key, auto assign) {
-    if (!j.contains(key)) return;
-    context.ResolveNode(j[key], [self, assign](Node* n) {
-      if (Dropdown* d = self.get()) assign(*d, n);
-    });
-  };
-  resolve("template", [](Dropdown& d, Node* n) { d.template_ = Ref<Rect>(n ? Rect::Of(*n) : nullptr); });
-  resolve("captionText", [](Dropdown& d, Node* n) { d.captionText_ = Ref<Text>(n ? n->Get<Text>() : nullptr); });
-  resolve("captionImage", [](Dropdown& d, Node* n) { d.captionImage_ = Ref<Image>(n ? n->Get<Image>() : nullptr); });
-  resolve("itemText", [](Dropdown& d, Node* n) { d.itemText_ = Ref<Text>(n ? n->Get<Text>() : nullptr); });
-  resolve("itemImage", [](Dropdown& d, Node* n) { d.itemImage_ = Ref<Image>(n ? n->Get<Image>() : nullptr); });
-  context.AfterResolve([self] {
-    if (Dropdown* d = self.get()) d->RefreshShownValue();
+namespace {
+
+// A node reference whose target is whatever `find` takes from the node (null when it has none).
+template <class Target>
+TemplateField NodeComponent(std::string key, Ref<Target> Dropdown::*member, Target* (*find)(Node&)) {
+  return fields::Custom<Dropdown>(
+      std::move(key),
+      [member, find](Dropdown& dropdown, const Json& j, const std::string& key, TemplateContext& context) {
+        const Json& field = fields::Field(j, key);
+        if (field.is_null()) return;
+        context.ResolveNode(field, [self = Ref<Dropdown>(&dropdown), member, find](Node* n) {
+          if (Dropdown* d = self.get()) d->*member = Ref<Target>(n ? find(*n) : nullptr);
+        });
+      },
+      [member](const Dropdown& dropdown, const Node& root) {
+        const Target* target = (dropdown.*member).get();
+        return target ? fields::NodeRef(root, &target->node()) : Json();
+      });
+}
+
+}  // namespace
+
+// options: a list of texts, or of {"text", "image": sprite key}; the others name nodes.
+const FieldList& Dropdown::TemplateFields() {
+  static const FieldList list = fields::Join(Selectable::TemplateFields(), {
+      fields::Custom<Dropdown>(
+          "options",
+          [](Dropdown& dropdown, const Json& j, const std::string& key, TemplateContext&) {
+            const Json& options = fields::Field(j, key);
+            if (!options.is_array()) return;
+            dropdown.options_.clear();
+            for (const auto& o : options) {
+              if (o.is_string()) {
+                dropdown.options_.push_back({o.get<std::string>(), nullptr});
+              } else if (o.is_object()) {
+                Dropdown::OptionData data{o.value("text", std::string()), nullptr};
+                if (auto image = o.value("image", std::string()); !image.empty()) data.image = LoadSprite(image);
+                dropdown.options_.push_back(std::move(data));
+              }
+            }
+          },
+          [](const Dropdown& dropdown, const Node&) {
+            Json options = Json::array();
+            for (const auto& o : dropdown.options_) {
+              Json item{{"text", o.text}};
+              if (o.image) item["image"] = KeyOf(o.image);
+              options.push_back(item);
+            }
+            return options;
+          }),
+      fields::Member("value", &Dropdown::value_),
+      NodeComponent<Rect>("template", &Dropdown::template_, [](Node& n) { return Rect::Of(n); }),
+      NodeComponent<Text>("captionText", &Dropdown::captionText_, [](Node& n) { return n.Get<Text>(); }),
+      NodeComponent<Image>("captionImage", &Dropdown::captionImage_, [](Node& n) { return n.Get<Image>(); }),
+      NodeComponent<Text>("itemText", &Dropdown::itemText_, [](Node& n) { return n.Get<Text>(); }),
+      NodeComponent<Image>("itemImage", &Dropdown::itemImage_, [](Node& n) { return n.Get<Image>(); }),
+      fields::Then<Dropdown>([](Dropdown& dropdown, TemplateContext& context) {
+        context.AfterResolve([self = Ref<Dropdown>(&dropdown)] {
+          if (Dropdown* d = self.get()) d->RefreshShownValue();
+        });
+      }),
   });
+  return list;
 }
 
-Json Dropdown::Describe(const Node& root) const {
-  Json j = Selectable::Describe(root);
-  Json options = Json::array();
-  for (const auto& o : options_) {
-    Json item{{"text", o.text}};
-    if (o.image) item["image"] = KeyOf(o.image);
-    options.push_back(item);
-  }
-  j["options"] = options;
-  j["value"] = value_;
-  auto ref = [&](const char* key, const Component* c) {
-    if (!c) return;
-    if (Json field = fields_ui::NodeField(root, &c->node()); !field.is_null()) j[key] = field;
-  };
-  ref("template", template_.get());
-  ref("captionText", captionText_.get());
-  ref("captionImage", captionImage_.get());
-  ref("itemText", itemText_.get());
-  ref("itemImage", itemImage_.get());
-  return j;
-}
+Json Dropdown::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-HALVIK_COMPONENT(Dropdown, ReadDropdown);
+HALVIK_COMPONENT(Dropdown, Dropdown::TemplateFields());
 
 }  // namespace engine::ui

@@ -58,9 +58,9 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   void OnPointerClick(PointerEventData& eventData) override;
   void OnDisable() override;
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
-  friend void ReadDropdown(Dropdown&, const Json&, TemplateContext&);
   void Set(int value, bool notify);
   void OnItemPicked(int index);
 

@@ -1,5 +1,7 @@
 #include "engine/ui/effects.h"
 
+#include "engine/template_fields.h"
+
 namespace engine::ui {
 
 std::vector<Vector2> Outline::Offsets() const {
@@ -7,22 +9,20 @@ std::vector<Vector2> Outline::Offsets() const {
   return {{d.x, d.y}, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
 }
 
-void ReadShadow(Shadow& shadow, const Json& j) {
-  fields::Read(j, "effectColor", shadow.effectColor_);
-  fields::Read(j, "effectDistance", shadow.effectDistance_);
-  fields::Read(j, "useGraphicAlpha", shadow.useGraphicAlpha_);
+// Shadow's and Outline's; effectDistance is [x, y].
+const FieldList& Shadow::TemplateFields() {
+  static const FieldList list{
+      fields::Member("effectColor", &Shadow::effectColor_),
+      fields::Member("effectDistance", &Shadow::effectDistance_),
+      fields::Member("useGraphicAlpha", &Shadow::useGraphicAlpha_),
+  };
+  return list;
 }
 
-Json Shadow::Describe(const Node&) const {
-  return Json{{"effectColor", fields_ui::ColorField(effectColor_)},
-              {"effectDistance", fields_ui::Vec2(effectDistance_)},
-              {"useGraphicAlpha", useGraphicAlpha_}};
-}
-
+Json Shadow::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 Json Outline::Describe(const Node& root) const { return Shadow::Describe(root); }
 
-// Template fields of "Shadow" and "Outline": effectColor, effectDistance [x, y], useGraphicAlpha.
-HALVIK_COMPONENT(Shadow, [](Shadow& s, const Json& j, TemplateContext&) { ReadShadow(s, j); });
-HALVIK_COMPONENT(Outline, [](Outline& s, const Json& j, TemplateContext&) { ReadShadow(s, j); });
+HALVIK_COMPONENT(Shadow, Shadow::TemplateFields());
+HALVIK_COMPONENT(Outline, Shadow::TemplateFields());
 
 }  // namespace engine::ui

@@ -22,9 +22,9 @@ class Shadow : public UIBehaviour, public Describable {
   // The offsets at which copies are drawn.
   virtual std::vector<Vector2> Offsets() const { return {effectDistance_}; }
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  protected:
-  friend void ReadShadow(Shadow&, const Json&);
   Color effectColor_{0, 0, 0, 0.5f};
   Vector2 effectDistance_{1, -1};
   bool useGraphicAlpha_ = true;

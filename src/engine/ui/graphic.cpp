@@ -1,5 +1,6 @@
 #include "engine/ui/graphic.h"
 
+#include "engine/template_fields.h"
 #include "engine/ui/canvas.h"
 
 namespace engine::ui {
@@ -28,13 +29,14 @@ void Graphic::PopulateMesh(UIMesh& mesh) const {
   mesh.AddQuad(r.min(), r.max(), {0, 0}, {1, 1}, color_);
 }
 
-void ReadGraphic(Graphic& graphic, const Json& j) {
-  fields::Read(j, "color", graphic.color_);
-  fields::Read(j, "raycastTarget", graphic.raycastTarget_);
+const FieldList& Graphic::TemplateFields() {
+  static const FieldList list{
+      fields::Member("color", &Graphic::color_),
+      fields::Member("raycastTarget", &Graphic::raycastTarget_),
+  };
+  return list;
 }
 
-Json Graphic::Describe(const Node&) const {
-  return Json{{"color", fields_ui::ColorField(color_)}, {"raycastTarget", raycastTarget_}};
-}
+Json Graphic::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
 }  // namespace engine::ui

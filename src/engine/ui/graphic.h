@@ -59,15 +59,13 @@ class Graphic : public UIBehaviour, public Describable {
   virtual bool IsRaycastLocationValid(Vector2 /*local*/) const { return true; }
 
   Json Describe(const Node& root) const override;
+  // Every graphic's fields; a color is [r, g, b, a] or "#RRGGBBAA".
+  static const FieldList& TemplateFields();
 
  protected:
-  friend void ReadGraphic(Graphic&, const Json&);
   Color color_ = Color::white;
   bool raycastTarget_ = true;
   Color tint_ = Color::white;
 };
-
-// Fields every graphic reads: color ([r, g, b, a] or "#RRGGBBAA"), raycastTarget (bool).
-void ReadGraphic(Graphic& graphic, const Json& j);
 
 }  // namespace engine::ui

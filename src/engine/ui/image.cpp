@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/image/asset_keys.h"
+#include "engine/template_fields.h"
 #include "engine/ui/canvas.h"
 
 namespace engine::ui {
@@ -227,39 +228,38 @@ float Image::preferredHeight() const {
   return sprite_->rect().height / pixelsPerUnit();
 }
 
-// Template fields of "Image": the graphic's color and raycastTarget; sprite (a sprite key: "atlas#name",
-// an address or a resource path), imageType (0 simple, 1 sliced, 2 tiled, 3 filled; "type" names
-// the component), preserveAspect,
-// fillCenter, fillMethod (0 horizontal, 1 vertical, 2 radial 90, 3 radial 180, 4 radial 360), fillOrigin,
-// fillAmount, fillClockwise, pixelsPerUnitMultiplier.
-void ReadImage(Image& image, const Json& j, TemplateContext&) {
-  ReadGraphic(image, j);
-  if (auto it = j.find("sprite"); it != j.end() && it->is_string()) image.sprite_ = LoadSprite(it->get<std::string>());
-  fields::Read(j, "imageType", image.type_);
-  fields::Read(j, "preserveAspect", image.preserveAspect_);
-  fields::Read(j, "fillCenter", image.fillCenter_);
-  fields::Read(j, "fillMethod", image.fillMethod_);
-  fields::Read(j, "fillOrigin", image.fillOrigin_);
-  float amount = image.fillAmount_;
-  fields::Read(j, "fillAmount", amount);
-  image.SetFillAmount(amount);
-  fields::Read(j, "fillClockwise", image.fillClockwise_);
-  fields::Read(j, "pixelsPerUnitMultiplier", image.pixelsPerUnitMultiplier_);
+// sprite: a sprite key ("atlas#name", an address or a resource path). imageType ("type" names the
+// component): 0 simple, 1 sliced, 2 tiled, 3 filled. fillMethod: 0 horizontal, 1 vertical, 2 radial 90,
+// 3 radial 180, 4 radial 360.
+const FieldList& Image::TemplateFields() {
+  static const FieldList list = fields::Join(Graphic::TemplateFields(), {
+      fields::Custom<Image>(
+          "sprite",
+          [](Image& image, const Json& j, const std::string& key, TemplateContext&) {
+            if (const Json& sprite = fields::Field(j, key); sprite.is_string())
+              image.sprite_ = LoadSprite(sprite.get<std::string>());
+          },
+          [](const Image& image, const Node&) { return image.sprite_ ? Json(KeyOf(image.sprite_)) : Json(); }),
+      fields::Member("imageType", &Image::type_),
+      fields::Member("preserveAspect", &Image::preserveAspect_),
+      fields::Member("fillCenter", &Image::fillCenter_),
+      fields::Member("fillMethod", &Image::fillMethod_),
+      fields::Member("fillOrigin", &Image::fillOrigin_),
+      fields::Custom<Image>(
+          "fillAmount",
+          [](Image& image, const Json& j, const std::string& key, TemplateContext&) {
+            float amount = image.fillAmount_;
+            fields::Read(j, key, amount);
+            image.SetFillAmount(amount);
+          },
+          [](const Image& image, const Node&) -> Json { return image.fillAmount_; }),
+      fields::Member("fillClockwise", &Image::fillClockwise_),
+      fields::Member("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier_),
+  });
+  return list;
 }
 
-Json Image::Describe(const Node& root) const {
-  Json j = Graphic::Describe(root);
-  if (sprite_) j["sprite"] = KeyOf(sprite_);
-  j["imageType"] = static_cast<int>(type_);
-  j["preserveAspect"] = preserveAspect_;
-  j["fillCenter"] = fillCenter_;
-  j["fillMethod"] = static_cast<int>(fillMethod_);
-  j["fillOrigin"] = fillOrigin_;
-  j["fillAmount"] = fillAmount_;
-  j["fillClockwise"] = fillClockwise_;
-  j["pixelsPerUnitMultiplier"] = pixelsPerUnitMultiplier_;
-  return j;
-}
+Json Image::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
 void RawImage::SetNativeSize() {
   if (!texture_) return;
@@ -274,24 +274,36 @@ void RawImage::PopulateMesh(UIMesh& mesh) const {
   mesh.AddQuad(r.min(), r.max(), uvRect_.min(), uvRect_.max(), color_);
 }
 
-// Template fields of "RawImage": the graphic's color and raycastTarget; texture (a texture key),
-// uvRect [x, y, w, h].
-void ReadRawImage(RawImage& image, const Json& j, TemplateContext&) {
-  ReadGraphic(image, j);
-  if (auto it = j.find("texture"); it != j.end() && it->is_string()) image.texture_ = LoadTexture(it->get<std::string>());
-  Vector4 uv{image.uvRect_.x, image.uvRect_.y, image.uvRect_.width, image.uvRect_.height};
-  fields::Read(j, "uvRect", uv);
-  image.uvRect_ = engine::Rect(uv.x, uv.y, uv.z, uv.w);
+// texture: a texture key. uvRect: [x, y, w, h].
+const FieldList& RawImage::TemplateFields() {
+  static const FieldList list = fields::Join(Graphic::TemplateFields(), {
+      fields::Custom<RawImage>(
+          "texture",
+          [](RawImage& image, const Json& j, const std::string& key, TemplateContext&) {
+            if (const Json& texture = fields::Field(j, key); texture.is_string())
+              image.texture_ = LoadTexture(texture.get<std::string>());
+          },
+          [](const RawImage& image, const Node&) {
+            return image.texture_ ? Json(KeyOf(image.texture_)) : Json();
+          }),
+      fields::Custom<RawImage>(
+          "uvRect",
+          [](RawImage& image, const Json& j, const std::string& key, TemplateContext&) {
+            Vector4 uv{image.uvRect_.x, image.uvRect_.y, image.uvRect_.width, image.uvRect_.height};
+            fields::Read(j, key, uv);
+            image.uvRect_ = engine::Rect(uv.x, uv.y, uv.z, uv.w);
+          },
+          [](const RawImage& image, const Node&) {
+            const engine::Rect& r = image.uvRect_;
+            return fields::ToJson(Vector4{r.x, r.y, r.width, r.height});
+          }),
+  });
+  return list;
 }
 
-Json RawImage::Describe(const Node& root) const {
-  Json j = Graphic::Describe(root);
-  if (texture_) j["texture"] = KeyOf(texture_);
-  j["uvRect"] = Json::array({uvRect_.x, uvRect_.y, uvRect_.width, uvRect_.height});
-  return j;
-}
+Json RawImage::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-HALVIK_COMPONENT(Image, ReadImage);
-HALVIK_COMPONENT(RawImage, ReadRawImage);
+HALVIK_COMPONENT(Image, Image::TemplateFields());
+HALVIK_COMPONENT(RawImage, RawImage::TemplateFields());
 
 }  // namespace engine::ui

@@ -58,9 +58,9 @@ class Image : public Graphic, public ILayoutElement {
   float flexibleHeight() const override { return -1; }
 
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
-  friend void ReadImage(Image&, const Json&, TemplateContext&);
   engine::Rect DrawingRect() const;
   void PopulateSliced(UIMesh& mesh, const engine::Rect& r) const;
   void PopulateFilled(UIMesh& mesh, const engine::Rect& r) const;
@@ -88,9 +88,9 @@ class RawImage : public Graphic {
   std::shared_ptr<Texture2D> mainTexture() const override { return texture_; }
   void PopulateMesh(UIMesh& mesh) const override;
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
-  friend void ReadRawImage(RawImage&, const Json&, TemplateContext&);
   std::shared_ptr<Texture2D> texture_;
   engine::Rect uvRect_{0, 0, 1, 1};
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/input_field.h"
 
 #include "engine/input/input.h"
+#include "engine/template_fields.h"
 #include "engine/text/utf8.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
@@ -138,42 +139,27 @@ void InputField::OnUpdate() {
   }
 }
 
-// Template fields of "InputField": the selectable's fields; text, textComponent and placeholder
-// ({"node": path}), characterLimit (0: none), contentType (0 standard, 1 integer, 2 decimal,
-// 3 alphanumeric, 4 password), lineType (0 single line, 1 multi-line submit, 2 multi-line newline).
-void ReadInputField(InputField& field, const Json& j, TemplateContext& context) {
-  ReadSelectable(field, j, context);
-  fields::Read(j, "text", field.text_);
-  fields::Read(j, "characterLimit", field.characterLimit_);
-  fields::Read(j, "contentType", field.contentType_);
-  fields::Read(j, "lineType", field.lineType_);
-  Ref<InputField> self(&field);
-  if (j.contains("textComponent"))
-    context.ResolveComponent<Text>(j["textComponent"], [self](Text* t) {
-      if (InputField* f = self.get()) f->textComponent_ = Ref<Text>(t);
-    });
-  if (j.contains("placeholder"))
-    context.ResolveComponent<Graphic>(j["placeholder"], [self](Graphic* g) {
-      if (InputField* f = self.get()) f->placeholder_ = Ref<Graphic>(g);
-    });
-  context.AfterResolve([self] {
-    if (InputField* f = self.get()) f->UpdateLabel();
+// characterLimit: 0 for none. contentType: 0 standard, 1 integer, 2 decimal, 3 alphanumeric, 4 password.
+// lineType: 0 single line, 1 multi-line submit, 2 multi-line newline.
+const FieldList& InputField::TemplateFields() {
+  static const FieldList list = fields::Join(Selectable::TemplateFields(), {
+      fields::Member("text", &InputField::text_),
+      fields::Member("characterLimit", &InputField::characterLimit_),
+      fields::Member("contentType", &InputField::contentType_),
+      fields::Member("lineType", &InputField::lineType_),
+      fields::ComponentRef("textComponent", &InputField::textComponent_),
+      fields::ComponentRef("placeholder", &InputField::placeholder_),
+      fields::Then<InputField>([](InputField& field, TemplateContext& context) {
+        context.AfterResolve([self = Ref<InputField>(&field)] {
+          if (InputField* f = self.get()) f->UpdateLabel();
+        });
+      }),
   });
+  return list;
 }
 
-Json InputField::Describe(const Node& root) const {
-  Json j = Selectable::Describe(root);
-  j["text"] = text_;
-  j["characterLimit"] = characterLimit_;
-  j["contentType"] = static_cast<int>(contentType_);
-  j["lineType"] = static_cast<int>(lineType_);
-  if (Text* t = textComponent_.get())
-    if (Json ref = fields_ui::NodeField(root, &t->node()); !ref.is_null()) j["textComponent"] = ref;
-  if (Graphic* g = placeholder_.get())
-    if (Json ref = fields_ui::NodeField(root, &g->node()); !ref.is_null()) j["placeholder"] = ref;
-  return j;
-}
+Json InputField::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-HALVIK_COMPONENT(InputField, ReadInputField);
+HALVIK_COMPONENT(InputField, InputField::TemplateFields());
 
 }  // namespace engine::ui

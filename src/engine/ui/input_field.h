@@ -48,9 +48,9 @@ class InputField : public Selectable {
   void OnDisable() override;
   void OnUpdate() override;
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
-  friend void ReadInputField(InputField&, const Json&, TemplateContext&);
   void Set(std::string_view text, bool notify);
   std::string Filter(std::string_view text) const;
   void UpdateLabel();

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/template_fields.h"
+
 namespace engine::ui {
 namespace {
 
@@ -424,109 +426,93 @@ void ContentSizeFitter::Fit(int axis) {
   rect.SetSizeWithCurrentAnchors(static_cast<Axis>(axis), size);
 }
 
-// Fields shared by the layout groups: padding [left, right, top, bottom], childAlignment (0 upper left
-// ... 8 lower right).
-void ReadLayoutGroup(LayoutGroup& group, const Json& j) {
-  if (auto it = j.find("padding"); it != j.end() && it->is_array() && it->size() == 4) {
-    group.padding = {(*it)[0].get<int>(), (*it)[1].get<int>(), (*it)[2].get<int>(), (*it)[3].get<int>()};
-  }
-  fields::Read(j, "childAlignment", group.childAlignment);
+namespace {
+
+// Every layout group's. padding: [left, right, top, bottom]; childAlignment: 0 upper left ... 8 lower right.
+const FieldList& GroupFields() {
+  static const FieldList list{
+      fields::Custom<LayoutGroup>(
+          "padding",
+          [](LayoutGroup& group, const Json& j, const std::string& key, TemplateContext&) {
+            const Json& padding = fields::Field(j, key);
+            if (padding.is_array() && padding.size() == 4)
+              group.padding = {padding[0].get<int>(), padding[1].get<int>(), padding[2].get<int>(),
+                               padding[3].get<int>()};
+          },
+          [](const LayoutGroup& group, const Node&) {
+            const auto& p = group.padding;
+            return Json::array({p.left, p.right, p.top, p.bottom});
+          }),
+      fields::Member("childAlignment", &LayoutGroup::childAlignment),
+  };
+  return list;
 }
 
-Json LayoutGroup::DescribeGroup() const {
-  return Json{{"padding", Json::array({padding.left, padding.right, padding.top, padding.bottom})},
-              {"childAlignment", static_cast<int>(childAlignment)}};
+const FieldList& HVFields() {
+  using Group = HorizontalOrVerticalLayoutGroup;
+  static const FieldList list = fields::Join(GroupFields(), {
+      fields::Member("spacing", &Group::spacing),
+      fields::Member("childForceExpandWidth", &Group::childForceExpandWidth),
+      fields::Member("childForceExpandHeight", &Group::childForceExpandHeight),
+      fields::Member("childControlWidth", &Group::childControlWidth),
+      fields::Member("childControlHeight", &Group::childControlHeight),
+      fields::Member("childScaleWidth", &Group::childScaleWidth),
+      fields::Member("childScaleHeight", &Group::childScaleHeight),
+      fields::Member("reverseArrangement", &Group::reverseArrangement),
+  });
+  return list;
 }
 
-// Fields of "HorizontalLayoutGroup" and "VerticalLayoutGroup", besides the shared ones: spacing,
-// childForceExpandWidth, childForceExpandHeight, childControlWidth, childControlHeight, childScaleWidth,
-// childScaleHeight, reverseArrangement.
-void ReadHV(HorizontalOrVerticalLayoutGroup& group, const Json& j) {
-  ReadLayoutGroup(group, j);
-  fields::Read(j, "spacing", group.spacing);
-  fields::Read(j, "childForceExpandWidth", group.childForceExpandWidth);
-  fields::Read(j, "childForceExpandHeight", group.childForceExpandHeight);
-  fields::Read(j, "childControlWidth", group.childControlWidth);
-  fields::Read(j, "childControlHeight", group.childControlHeight);
-  fields::Read(j, "childScaleWidth", group.childScaleWidth);
-  fields::Read(j, "childScaleHeight", group.childScaleHeight);
-  fields::Read(j, "reverseArrangement", group.reverseArrangement);
+// startCorner: 0 upper left, 1 upper right, 2 lower left, 3 lower right. startAxis: 0 horizontal,
+// 1 vertical. constraint: 0 flexible, 1 fixed column count, 2 fixed row count.
+const FieldList& GridFields() {
+  static const FieldList list = fields::Join(GroupFields(), {
+      fields::Member("startCorner", &GridLayoutGroup::startCorner),
+      fields::Member("startAxis", &GridLayoutGroup::startAxis),
+      fields::Member("cellSize", &GridLayoutGroup::cellSize),
+      fields::Member("spacing", &GridLayoutGroup::spacing),
+      fields::Member("constraint", &GridLayoutGroup::constraint),
+      fields::Member("constraintCount", &GridLayoutGroup::constraintCount),
+  });
+  return list;
 }
 
-Json HorizontalOrVerticalLayoutGroup::DescribeHV() const {
-  Json j = DescribeGroup();
-  j["spacing"] = spacing;
-  j["childForceExpandWidth"] = childForceExpandWidth;
-  j["childForceExpandHeight"] = childForceExpandHeight;
-  j["childControlWidth"] = childControlWidth;
-  j["childControlHeight"] = childControlHeight;
-  j["childScaleWidth"] = childScaleWidth;
-  j["childScaleHeight"] = childScaleHeight;
-  j["reverseArrangement"] = reverseArrangement;
-  return j;
+// Fit modes: 0 unconstrained, 1 min size, 2 preferred.
+const FieldList& FitterFields() {
+  static const FieldList list{
+      fields::Member("horizontalFit", &ContentSizeFitter::horizontalFit),
+      fields::Member("verticalFit", &ContentSizeFitter::verticalFit),
+  };
+  return list;
 }
 
-Json HorizontalLayoutGroup::Describe(const Node&) const { return DescribeHV(); }
-Json VerticalLayoutGroup::Describe(const Node&) const { return DescribeHV(); }
-
-// Fields of "GridLayoutGroup", besides the shared ones: startCorner (0 upper left, 1 upper right, 2 lower
-// left, 3 lower right), startAxis (0 horizontal, 1 vertical), cellSize [w, h], spacing [x, y],
-// constraint (0 flexible, 1 fixed column count, 2 fixed row count), constraintCount.
-void ReadGrid(GridLayoutGroup& grid, const Json& j) {
-  ReadLayoutGroup(grid, j);
-  fields::Read(j, "startCorner", grid.startCorner);
-  fields::Read(j, "startAxis", grid.startAxis);
-  fields::Read(j, "cellSize", grid.cellSize);
-  fields::Read(j, "spacing", grid.spacing);
-  fields::Read(j, "constraint", grid.constraint);
-  fields::Read(j, "constraintCount", grid.constraintCount);
+// A size of -1 is unset.
+const FieldList& ElementFields() {
+  static const FieldList list{
+      fields::Member("ignoreLayout", &LayoutElement::ignoreLayout),
+      fields::Member("minWidth", &LayoutElement::minWidthValue),
+      fields::Member("minHeight", &LayoutElement::minHeightValue),
+      fields::Member("preferredWidth", &LayoutElement::preferredWidthValue),
+      fields::Member("preferredHeight", &LayoutElement::preferredHeightValue),
+      fields::Member("flexibleWidth", &LayoutElement::flexibleWidthValue),
+      fields::Member("flexibleHeight", &LayoutElement::flexibleHeightValue),
+      fields::Member("layoutPriority", &LayoutElement::priority),
+  };
+  return list;
 }
 
-Json GridLayoutGroup::Describe(const Node&) const {
-  Json j = DescribeGroup();
-  j["startCorner"] = static_cast<int>(startCorner);
-  j["startAxis"] = static_cast<int>(startAxis);
-  j["cellSize"] = fields_ui::Vec2(cellSize);
-  j["spacing"] = fields_ui::Vec2(spacing);
-  j["constraint"] = static_cast<int>(constraint);
-  j["constraintCount"] = constraintCount;
-  return j;
-}
+}  // namespace
 
-// Fields of "ContentSizeFitter": horizontalFit, verticalFit (0 unconstrained, 1 min size, 2 preferred).
-void ReadFitter(ContentSizeFitter& fitter, const Json& j) {
-  fields::Read(j, "horizontalFit", fitter.horizontalFit);
-  fields::Read(j, "verticalFit", fitter.verticalFit);
-}
+Json HorizontalLayoutGroup::Describe(const Node& root) const { return DescribeFields(*this, HVFields(), root); }
+Json VerticalLayoutGroup::Describe(const Node& root) const { return DescribeFields(*this, HVFields(), root); }
+Json GridLayoutGroup::Describe(const Node& root) const { return DescribeFields(*this, GridFields(), root); }
+Json ContentSizeFitter::Describe(const Node& root) const { return DescribeFields(*this, FitterFields(), root); }
+Json LayoutElement::Describe(const Node& root) const { return DescribeFields(*this, ElementFields(), root); }
 
-Json ContentSizeFitter::Describe(const Node&) const {
-  return Json{{"horizontalFit", static_cast<int>(horizontalFit)}, {"verticalFit", static_cast<int>(verticalFit)}};
-}
-
-// Fields of "LayoutElement": ignoreLayout, minWidth, minHeight, preferredWidth, preferredHeight,
-// flexibleWidth, flexibleHeight (-1: unset), layoutPriority.
-void ReadLayoutElement(LayoutElement& e, const Json& j) {
-  fields::Read(j, "ignoreLayout", e.ignoreLayout);
-  fields::Read(j, "minWidth", e.minWidthValue);
-  fields::Read(j, "minHeight", e.minHeightValue);
-  fields::Read(j, "preferredWidth", e.preferredWidthValue);
-  fields::Read(j, "preferredHeight", e.preferredHeightValue);
-  fields::Read(j, "flexibleWidth", e.flexibleWidthValue);
-  fields::Read(j, "flexibleHeight", e.flexibleHeightValue);
-  fields::Read(j, "layoutPriority", e.priority);
-}
-
-Json LayoutElement::Describe(const Node&) const {
-  return Json{{"ignoreLayout", ignoreLayout},          {"minWidth", minWidthValue},
-              {"minHeight", minHeightValue},           {"preferredWidth", preferredWidthValue},
-              {"preferredHeight", preferredHeightValue}, {"flexibleWidth", flexibleWidthValue},
-              {"flexibleHeight", flexibleHeightValue}, {"layoutPriority", priority}};
-}
-
-HALVIK_COMPONENT(HorizontalLayoutGroup, [](HorizontalLayoutGroup& g, const Json& j, TemplateContext&) { ReadHV(g, j); });
-HALVIK_COMPONENT(VerticalLayoutGroup, [](VerticalLayoutGroup& g, const Json& j, TemplateContext&) { ReadHV(g, j); });
-HALVIK_COMPONENT(GridLayoutGroup, [](GridLayoutGroup& g, const Json& j, TemplateContext&) { ReadGrid(g, j); });
-HALVIK_COMPONENT(ContentSizeFitter, [](ContentSizeFitter& f, const Json& j, TemplateContext&) { ReadFitter(f, j); });
-HALVIK_COMPONENT(LayoutElement, [](LayoutElement& e, const Json& j, TemplateContext&) { ReadLayoutElement(e, j); });
+HALVIK_COMPONENT(HorizontalLayoutGroup, HVFields());
+HALVIK_COMPONENT(VerticalLayoutGroup, HVFields());
+HALVIK_COMPONENT(GridLayoutGroup, GridFields());
+HALVIK_COMPONENT(ContentSizeFitter, FitterFields());
+HALVIK_COMPONENT(LayoutElement, ElementFields());
 
 }  // namespace engine::ui

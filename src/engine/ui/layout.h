@@ -114,8 +114,7 @@ class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutCon
   void SetChildAlongAxisKeepSize(Rect& child, int axis, float position, float scale = 1) const;
   // The group's rect while it places its children (they are all below it).
   engine::Rect ownRect_;
-  Json DescribeGroup() const;
-  friend void ReadLayoutGroup(LayoutGroup&, const Json&);
+
 
   std::vector<Rect*> children_;
   float totalMin_[2] = {0, 0}, totalPreferred_[2] = {0, 0}, totalFlexible_[2] = {0, 0};
@@ -137,13 +136,13 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void SetChildrenAlongAxis(int axis, bool isVertical);
   void GetChildSizes(const Rect& child, int axis, bool controlSize, bool forceExpand, float& min,
                      float& preferred, float& flexible) const;
-  Json DescribeHV() const;
+
   // Children's sizes as the input step found them, reused when placing along the same axis.
   struct ChildSizes {
     float min, preferred, flexible;
   };
   std::vector<ChildSizes> sizes_[2];
-  friend void ReadHV(HorizontalOrVerticalLayoutGroup&, const Json&);
+
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

@@ -1,5 +1,7 @@
 #include "engine/ui/mask.h"
 
+#include "engine/template_fields.h"
+
 namespace engine::ui {
 
 engine::Rect RectMask2D::clipRect() const {
@@ -8,17 +10,22 @@ engine::Rect RectMask2D::clipRect() const {
                                   r.yMax() - padding_.w);
 }
 
-// Template fields of "RectMask2D": padding [left, bottom, right, top].
-void ReadRectMask2D(RectMask2D& mask, const Json& j, TemplateContext&) { fields::Read(j, "padding", mask.padding_); }
+// padding: [left, bottom, right, top].
+const FieldList& RectMask2D::TemplateFields() {
+  static const FieldList list{fields::Member("padding", &RectMask2D::padding_)};
+  return list;
+}
 
-Json RectMask2D::Describe(const Node&) const { return Json{{"padding", fields_ui::Vec4(padding_)}}; }
+Json RectMask2D::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-// Template fields of "Mask": showMaskGraphic.
-void ReadMask(Mask& mask, const Json& j, TemplateContext&) { fields::Read(j, "showMaskGraphic", mask.showMaskGraphic_); }
+const FieldList& Mask::TemplateFields() {
+  static const FieldList list{fields::Member("showMaskGraphic", &Mask::showMaskGraphic_)};
+  return list;
+}
 
-Json Mask::Describe(const Node&) const { return Json{{"showMaskGraphic", showMaskGraphic_}}; }
+Json Mask::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-HALVIK_COMPONENT(RectMask2D, ReadRectMask2D);
-HALVIK_COMPONENT(Mask, ReadMask);
+HALVIK_COMPONENT(RectMask2D, RectMask2D::TemplateFields());
+HALVIK_COMPONENT(Mask, Mask::TemplateFields());
 
 }  // namespace engine::ui

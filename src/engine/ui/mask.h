@@ -16,9 +16,9 @@ class RectMask2D : public UIBehaviour, public Describable {
   // The clip rectangle in the node's local space.
   engine::Rect clipRect() const;
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
-  friend void ReadRectMask2D(RectMask2D&, const Json&, TemplateContext&);
   Vector4 padding_;
 };
 
@@ -27,9 +27,9 @@ class Mask : public UIBehaviour, public Describable {
   bool showMaskGraphic() const { return showMaskGraphic_; }
   void SetShowMaskGraphic(bool value) { showMaskGraphic_ = value; }
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
-  friend void ReadMask(Mask&, const Json&, TemplateContext&);
   bool showMaskGraphic_ = true;
 };
 

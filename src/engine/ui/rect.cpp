@@ -2,7 +2,9 @@
 
 #include <typeinfo>
 
+#include "engine/template_fields.h"
 #include "engine/ui/canvas.h"
+
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/effects.h"
 #include "engine/ui/graphic.h"
@@ -262,48 +264,26 @@ const Rect::Parts& Rect::RefreshParts() const {
   return parts_;
 }
 
-namespace fields_ui {
-
-Json NodeField(const Node& root, const Node* target) {
-  if (!target || !target->IsChildOf(root)) return nullptr;
-  std::vector<const Node*> chain;
-  for (const Node* n = target; n && n != &root; n = n->parent()) chain.push_back(n);
-  std::string path;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if (!path.empty()) path += '/';
-    path += (*it)->name();
-  }
-  return Json{{"node", path}};
+const FieldList& Rect::TemplateFields() {
+  static const FieldList list{
+      fields::Member("anchorMin", &Rect::anchorMin_),
+      fields::Member("anchorMax", &Rect::anchorMax_),
+      fields::Member("pivot", &Rect::pivot_),
+      fields::Member("sizeDelta", &Rect::sizeDelta_),
+      fields::Custom<Rect>(
+          "anchoredPosition",
+          [](Rect& rect, const Json& j, const std::string& key, TemplateContext&) {
+            if (!j.contains(key)) return;
+            fields::Read(j, key, rect.anchoredPosition_);
+            rect.placementPending_ = true;
+          },
+          [](const Rect& rect, const Node&) { return fields::ToJson(rect.anchoredPosition()); }),
+  };
+  return list;
 }
 
-Json Vec2(Vector2 v) { return Json::array({v.x, v.y}); }
-Json Vec4(Vector4 v) { return Json::array({v.x, v.y, v.z, v.w}); }
-Json ColorField(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+Json Rect::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-}  // namespace fields_ui
-
-// Template fields of "Rect": anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition ([x, y] each).
-// Without anchoredPosition the node's own position is taken as the anchored position.
-void ReadRect(Rect& rect, const Json& j, TemplateContext&) {
-  fields::Read(j, "anchorMin", rect.anchorMin_);
-  fields::Read(j, "anchorMax", rect.anchorMax_);
-  fields::Read(j, "pivot", rect.pivot_);
-  fields::Read(j, "sizeDelta", rect.sizeDelta_);
-  if (j.contains("anchoredPosition")) {
-    fields::Read(j, "anchoredPosition", rect.anchoredPosition_);
-    rect.placementPending_ = true;
-  }
-}
-
-Json Rect::Describe(const Node&) const {
-  using namespace fields_ui;
-  return Json{{"anchorMin", Vec2(anchorMin_)},
-              {"anchorMax", Vec2(anchorMax_)},
-              {"pivot", Vec2(pivot_)},
-              {"sizeDelta", Vec2(sizeDelta_)},
-              {"anchoredPosition", Vec2(anchoredPosition())}};
-}
-
-HALVIK_COMPONENT(Rect, ReadRect);
+HALVIK_COMPONENT(Rect, Rect::TemplateFields());
 
 }  // namespace engine::ui

@@ -78,6 +78,8 @@ class Rect final : public Component, public Describable {
   static Rect& Ensure(Node& node);
 
   Json Describe(const Node& root) const override;
+  // Without anchoredPosition the node's own position is taken as the anchored position.
+  static const FieldList& TemplateFields();
 
   // The UI components on this node, found once and again whenever the node's components change.
   struct Parts {
@@ -130,8 +132,6 @@ class Rect final : public Component, public Describable {
   mutable bool placementPending_ = false;
   bool canvasSized_ = false;
 
-  friend void ReadRect(Rect&, const Json&, TemplateContext&);
-
   const Parts& RefreshParts() const;
   static inline std::uint64_t pass_ = 0;  // non-zero while a canvas pass runs
   static inline std::uint64_t nextPass_ = 1;
@@ -148,14 +148,5 @@ class UIBehaviour : public Component {
   Rect& rectTransform() const { return Rect::Ensure(node()); }
   void OnCreate() override { Rect::Ensure(node()); }
 };
-
-// Field helpers shared by the UI readers and describers.
-namespace fields_ui {
-// {"node": "path"} relative to `root`, or null when `target` is outside the copied tree.
-Json NodeField(const Node& root, const Node* target);
-Json Vec2(Vector2 v);
-Json Vec4(Vector4 v);
-Json ColorField(Color c);
-}  // namespace fields_ui
 
 }  // namespace engine::ui

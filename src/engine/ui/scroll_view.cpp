@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/template_fields.h"
 #include "engine/time.h"
 #include "engine/ui/canvas_update.h"
 #include "engine/ui/slider.h"
@@ -292,55 +293,26 @@ void ScrollView::SetNormalizedPosition(float value, int axis) {
   }
 }
 
-// Template fields of "ScrollView": content and viewport ({"node": path} of a node with a Rect),
-// horizontal, vertical, movementType (0 unrestricted, 1 elastic, 2 clamped), elasticity, inertia,
-// decelerationRate, scrollSensitivity, horizontalScrollbar and verticalScrollbar ({"node": path}).
-void ReadScrollView(ScrollView& view, const Json& j, TemplateContext& context) {
-  fields::Read(j, "horizontal", view.horizontal);
-  fields::Read(j, "vertical", view.vertical);
-  fields::Read(j, "movementType", view.movementType);
-  fields::Read(j, "elasticity", view.elasticity);
-  fields::Read(j, "inertia", view.inertia);
-  fields::Read(j, "decelerationRate", view.decelerationRate);
-  fields::Read(j, "scrollSensitivity", view.scrollSensitivity);
-  Ref<ScrollView> self(&view);
-  if (j.contains("content"))
-    context.ResolveComponent<Rect>(j["content"], [self](Rect* r) {
-      if (ScrollView* v = self.get()) v->content_ = Ref<Rect>(r);
-    });
-  if (j.contains("viewport"))
-    context.ResolveComponent<Rect>(j["viewport"], [self](Rect* r) {
-      if (ScrollView* v = self.get()) v->viewport_ = Ref<Rect>(r);
-    });
-  if (j.contains("horizontalScrollbar"))
-    context.ResolveComponent<Scrollbar>(j["horizontalScrollbar"], [self](Scrollbar* s) {
-      if (ScrollView* v = self.get()) v->horizontalScrollbar_ = Ref<Scrollbar>(s);
-    });
-  if (j.contains("verticalScrollbar"))
-    context.ResolveComponent<Scrollbar>(j["verticalScrollbar"], [self](Scrollbar* s) {
-      if (ScrollView* v = self.get()) v->verticalScrollbar_ = Ref<Scrollbar>(s);
-    });
-}
-
-Json ScrollView::Describe(const Node& root) const {
-  Json j{{"horizontal", horizontal},
-         {"vertical", vertical},
-         {"movementType", static_cast<int>(movementType)},
-         {"elasticity", elasticity},
-         {"inertia", inertia},
-         {"decelerationRate", decelerationRate},
-         {"scrollSensitivity", scrollSensitivity}};
-  auto ref = [&](const char* key, const Component* c) {
-    if (!c) return;
-    if (Json field = fields_ui::NodeField(root, &c->node()); !field.is_null()) j[key] = field;
+// movementType: 0 unrestricted, 1 elastic, 2 clamped.
+const FieldList& ScrollView::TemplateFields() {
+  static const FieldList list{
+      fields::Member("horizontal", &ScrollView::horizontal),
+      fields::Member("vertical", &ScrollView::vertical),
+      fields::Member("movementType", &ScrollView::movementType),
+      fields::Member("elasticity", &ScrollView::elasticity),
+      fields::Member("inertia", &ScrollView::inertia),
+      fields::Member("decelerationRate", &ScrollView::decelerationRate),
+      fields::Member("scrollSensitivity", &ScrollView::scrollSensitivity),
+      fields::ComponentRef("content", &ScrollView::content_),
+      fields::ComponentRef("viewport", &ScrollView::viewport_),
+      fields::ComponentRef("horizontalScrollbar", &ScrollView::horizontalScrollbar_),
+      fields::ComponentRef("verticalScrollbar", &ScrollView::verticalScrollbar_),
   };
-  ref("content", content_.get());
-  ref("viewport", viewport_.get());
-  ref("horizontalScrollbar", horizontalScrollbar_.get());
-  ref("verticalScrollbar", verticalScrollbar_.get());
-  return j;
+  return list;
 }
 
-HALVIK_COMPONENT(ScrollView, ReadScrollView);
+Json ScrollView::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+
+HALVIK_COMPONENT(ScrollView, ScrollView::TemplateFields());
 
 }  // namespace engine::ui

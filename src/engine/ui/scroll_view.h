@@ -68,9 +68,9 @@ class ScrollView : public UIBehaviour,
   void OnDisable() override;
   void OnLateUpdate() override;
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
-  friend void ReadScrollView(ScrollView&, const Json&, TemplateContext&);
   struct Box {
     Vector2 min, max;
     Vector2 size() const { return max - min; }

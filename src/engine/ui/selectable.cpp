@@ -1,5 +1,6 @@
 #include "engine/ui/selectable.h"
 
+#include "engine/template_fields.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 
@@ -84,41 +85,6 @@ void Selectable::OnDisable() {
 
 void Selectable::OnUpdate() { ApplyState(); }
 
-void ReadSelectable(Selectable& s, const Json& j, TemplateContext& context) {
-  fields::Read(j, "interactable", s.interactable_);
-  fields::Read(j, "transition", s.transition);
-  if (j.contains("targetGraphic"))
-    context.ResolveComponent<Graphic>(j["targetGraphic"], [ref = Ref<Selectable>(&s)](Graphic* g) {
-      if (Selectable* owner = ref.get()) owner->targetGraphic_ = Ref<Graphic>(g);
-    });
-  if (auto it = j.find("colors"); it != j.end() && it->is_object()) {
-    fields::Read(*it, "normal", s.colors.normalColor);
-    fields::Read(*it, "highlighted", s.colors.highlightedColor);
-    fields::Read(*it, "pressed", s.colors.pressedColor);
-    fields::Read(*it, "selected", s.colors.selectedColor);
-    fields::Read(*it, "disabled", s.colors.disabledColor);
-    fields::Read(*it, "multiplier", s.colors.colorMultiplier);
-  }
-}
-
-Json Selectable::Describe(const Node& root) const {
-  using namespace fields_ui;
-  Json j{{"interactable", interactable_},
-         {"transition", static_cast<int>(transition)},
-         {"colors",
-          {{"normal", ColorField(colors.normalColor)},
-           {"highlighted", ColorField(colors.highlightedColor)},
-           {"pressed", ColorField(colors.pressedColor)},
-           {"selected", ColorField(colors.selectedColor)},
-           {"disabled", ColorField(colors.disabledColor)},
-           {"multiplier", colors.colorMultiplier}}}};
-  if (Graphic* g = targetGraphic_.get()) {
-    Json ref = NodeField(root, &g->node());
-    if (!ref.is_null()) j["targetGraphic"] = ref;
-  }
-  return j;
-}
-
 void Button::Press() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
   onClick.Invoke();
@@ -129,8 +95,39 @@ void Button::OnPointerClick(PointerEventData& eventData) {
   Press();
 }
 
-// Template fields of "Button": the selectable's fields; listeners are added in code.
-HALVIK_COMPONENT(Button, ReadSelectable);
-HALVIK_COMPONENT(Selectable, ReadSelectable);
+const FieldList& Selectable::TemplateFields() {
+  static const FieldList list{
+      fields::Member("interactable", &Selectable::interactable_),
+      fields::Member("transition", &Selectable::transition),
+      fields::Custom<Selectable>(
+          "colors",
+          [](Selectable& s, const Json& j, const std::string& key, TemplateContext&) {
+            const Json& colors = fields::Field(j, key);
+            if (!colors.is_object()) return;
+            fields::Read(colors, "normal", s.colors.normalColor);
+            fields::Read(colors, "highlighted", s.colors.highlightedColor);
+            fields::Read(colors, "pressed", s.colors.pressedColor);
+            fields::Read(colors, "selected", s.colors.selectedColor);
+            fields::Read(colors, "disabled", s.colors.disabledColor);
+            fields::Read(colors, "multiplier", s.colors.colorMultiplier);
+          },
+          [](const Selectable& s, const Node&) {
+            return Json{{"normal", fields::ToJson(s.colors.normalColor)},
+                        {"highlighted", fields::ToJson(s.colors.highlightedColor)},
+                        {"pressed", fields::ToJson(s.colors.pressedColor)},
+                        {"selected", fields::ToJson(s.colors.selectedColor)},
+                        {"disabled", fields::ToJson(s.colors.disabledColor)},
+                        {"multiplier", s.colors.colorMultiplier}};
+          }),
+      fields::ComponentRef("targetGraphic", &Selectable::targetGraphic_),
+  };
+  return list;
+}
+
+Json Selectable::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+
+// A button's listeners are added in code.
+HALVIK_COMPONENT(Button, Selectable::TemplateFields());
+HALVIK_COMPONENT(Selectable, Selectable::TemplateFields());
 
 }  // namespace engine::ui

@@ -57,10 +57,11 @@ class Selectable : public UIBehaviour,
   void OnUpdate() override;
 
   Json Describe(const Node& root) const override;
+  // Every selectable's fields. transition: 0 none, 1 colour tint; targetGraphic: a node with a graphic.
+  static const FieldList& TemplateFields();
 
  protected:
   void ApplyState();
-  friend void ReadSelectable(Selectable&, const Json&, TemplateContext&);
 
   bool interactable_ = true;
   Ref<Graphic> targetGraphic_;
@@ -69,10 +70,7 @@ class Selectable : public UIBehaviour,
   bool selected_ = false;
 };
 
-// Fields every selectable reads: interactable, transition (0 none, 1 colour tint), targetGraphic
-// ({"node": path}, a node with a graphic), colors {normal, highlighted, pressed, selected, disabled,
-// multiplier}.
-void ReadSelectable(Selectable& selectable, const Json& j, TemplateContext& context);
+
 
 class Button : public Selectable, public IPointerClickHandler {
  public:

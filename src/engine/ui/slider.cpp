@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/template_fields.h"
 #include "engine/ui/canvas_update.h"
 #include "engine/ui/image.h"
 
@@ -139,41 +140,6 @@ void Slider::OnEnable() {
   UpdateVisuals();
 }
 
-// Template fields of "Slider": the selectable's fields; fillRect and handleRect ({"node": path}),
-// direction (0 left to right, 1 right to left, 2 bottom to top, 3 top to bottom), minValue, maxValue,
-// wholeNumbers, value.
-void ReadSlider(Slider& slider, const Json& j, TemplateContext& context) {
-  ReadSelectable(slider, j, context);
-  fields::Read(j, "direction", slider.direction_);
-  fields::Read(j, "minValue", slider.minValue_);
-  fields::Read(j, "maxValue", slider.maxValue_);
-  fields::Read(j, "wholeNumbers", slider.wholeNumbers_);
-  fields::Read(j, "value", slider.value_);
-  Ref<Slider> self(&slider);
-  if (j.contains("fillRect"))
-    context.ResolveComponent<Rect>(j["fillRect"], [self](Rect* r) {
-      if (Slider* s = self.get()) s->fillRect_ = Ref<Rect>(r);
-    });
-  if (j.contains("handleRect"))
-    context.ResolveComponent<Rect>(j["handleRect"], [self](Rect* r) {
-      if (Slider* s = self.get()) s->handleRect_ = Ref<Rect>(r);
-    });
-}
-
-Json Slider::Describe(const Node& root) const {
-  Json j = Selectable::Describe(root);
-  j["direction"] = static_cast<int>(direction_);
-  j["minValue"] = minValue_;
-  j["maxValue"] = maxValue_;
-  j["wholeNumbers"] = wholeNumbers_;
-  j["value"] = value_;
-  if (Rect* r = fillRect_.get())
-    if (Json ref = fields_ui::NodeField(root, &r->node()); !ref.is_null()) j["fillRect"] = ref;
-  if (Rect* r = handleRect_.get())
-    if (Json ref = fields_ui::NodeField(root, &r->node()); !ref.is_null()) j["handleRect"] = ref;
-  return j;
-}
-
 void Scrollbar::SetSize(float size) {
   size_ = Mathf::Clamp01(size);
   UpdateVisuals();
@@ -266,33 +232,37 @@ void Scrollbar::OnEnable() {
   UpdateVisuals();
 }
 
-// Template fields of "Scrollbar": the selectable's fields; handleRect ({"node": path}), direction (as the
-// slider's), value, size, numberOfSteps.
-void ReadScrollbar(Scrollbar& bar, const Json& j, TemplateContext& context) {
-  ReadSelectable(bar, j, context);
-  fields::Read(j, "direction", bar.direction_);
-  fields::Read(j, "value", bar.value_);
-  fields::Read(j, "size", bar.size_);
-  fields::Read(j, "numberOfSteps", bar.steps_);
-  Ref<Scrollbar> self(&bar);
-  if (j.contains("handleRect"))
-    context.ResolveComponent<Rect>(j["handleRect"], [self](Rect* r) {
-      if (Scrollbar* s = self.get()) s->handleRect_ = Ref<Rect>(r);
-    });
+// direction: 0 left to right, 1 right to left, 2 bottom to top, 3 top to bottom.
+const FieldList& Slider::TemplateFields() {
+  static const FieldList list = fields::Join(Selectable::TemplateFields(), {
+      fields::Member("direction", &Slider::direction_),
+      fields::Member("minValue", &Slider::minValue_),
+      fields::Member("maxValue", &Slider::maxValue_),
+      fields::Member("wholeNumbers", &Slider::wholeNumbers_),
+      fields::Member("value", &Slider::value_),
+      fields::ComponentRef("fillRect", &Slider::fillRect_),
+      fields::ComponentRef("handleRect", &Slider::handleRect_),
+  });
+  return list;
 }
 
-Json Scrollbar::Describe(const Node& root) const {
-  Json j = Selectable::Describe(root);
-  j["direction"] = static_cast<int>(direction_);
-  j["value"] = value_;
-  j["size"] = size_;
-  j["numberOfSteps"] = steps_;
-  if (Rect* r = handleRect_.get())
-    if (Json ref = fields_ui::NodeField(root, &r->node()); !ref.is_null()) j["handleRect"] = ref;
-  return j;
+Json Slider::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+
+// direction: as the slider's.
+const FieldList& Scrollbar::TemplateFields() {
+  static const FieldList list = fields::Join(Selectable::TemplateFields(), {
+      fields::Member("direction", &Scrollbar::direction_),
+      fields::Member("value", &Scrollbar::value_),
+      fields::Member("size", &Scrollbar::size_),
+      fields::Member("numberOfSteps", &Scrollbar::steps_),
+      fields::ComponentRef("handleRect", &Scrollbar::handleRect_),
+  });
+  return list;
 }
 
-HALVIK_COMPONENT(Slider, ReadSlider);
-HALVIK_COMPONENT(Scrollbar, ReadScrollbar);
+Json Scrollbar::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+
+HALVIK_COMPONENT(Slider, Slider::TemplateFields());
+HALVIK_COMPONENT(Scrollbar, Scrollbar::TemplateFields());
 
 }  // namespace engine::ui

@@ -39,9 +39,9 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   void OnInitializePotentialDrag(PointerEventData& eventData) override;
   void OnEnable() override;
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
-  friend void ReadSlider(Slider&, const Json&, TemplateContext&);
   void Set(float value, bool notify);
   float Clamped(float value) const;
   void UpdateVisuals();
@@ -80,9 +80,9 @@ class Scrollbar : public Selectable, public IDragHandler, public IInitializePote
   void OnInitializePotentialDrag(PointerEventData& eventData) override;
   void OnEnable() override;
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
-  friend void ReadScrollbar(Scrollbar&, const Json&, TemplateContext&);
   void Set(float value, bool notify);
   void UpdateVisuals();
   void UpdateDrag(const PointerEventData& eventData);

@@ -3,6 +3,7 @@
 #include "engine/assets.h"
 #include "engine/image/asset_keys.h"
 #include "engine/log.h"
+#include "engine/template_fields.h"
 
 namespace engine::ui {
 namespace {
@@ -71,46 +72,37 @@ float Text::preferredHeight() const {
   return layout.height;
 }
 
-// Template fields of "Text": the graphic's color and raycastTarget; text, font (a font key, "" for the
-// default), fontSize, fontStyle (0 normal, 1 bold, 2 italic, 3 both), lineSpacing, alignment (0 upper
-// left ... 8 lower right, row by row), horizontalOverflow (0 wrap, 1 overflow), verticalOverflow
-// (0 truncate, 1 overflow), supportRichText, resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize.
-void ReadText(Text& text, const Json& j, TemplateContext&) {
-  ReadGraphic(text, j);
-  fields::Read(j, "text", text.text_);
-  if (auto it = j.find("font"); it != j.end() && it->is_string() && !it->get<std::string>().empty()) {
-    std::string key = it->get<std::string>();
-    text.font_ = IsMemoryKey(key) ? FindInMemory<Font>(key) : Assets::Load<Font>(key);
-  }
-  fields::Read(j, "fontSize", text.fontSize_);
-  fields::Read(j, "fontStyle", text.fontStyle_);
-  fields::Read(j, "lineSpacing", text.lineSpacing_);
-  fields::Read(j, "alignment", text.alignment_);
-  fields::Read(j, "horizontalOverflow", text.horizontalOverflow_);
-  fields::Read(j, "verticalOverflow", text.verticalOverflow_);
-  fields::Read(j, "supportRichText", text.richText_);
-  fields::Read(j, "resizeTextForBestFit", text.bestFit_);
-  fields::Read(j, "resizeTextMinSize", text.minSize_);
-  fields::Read(j, "resizeTextMaxSize", text.maxSize_);
+// font: a font key ("" for the default). fontStyle: 0 normal, 1 bold, 2 italic, 3 both. alignment: 0 upper
+// left ... 8 lower right, row by row. horizontalOverflow: 0 wrap, 1 overflow. verticalOverflow:
+// 0 truncate, 1 overflow.
+const FieldList& Text::TemplateFields() {
+  static const FieldList list = fields::Join(Graphic::TemplateFields(), {
+      fields::Member("text", &Text::text_),
+      fields::Custom<Text>(
+          "font",
+          [](Text& text, const Json& j, const std::string& key, TemplateContext&) {
+            const Json& font = fields::Field(j, key);
+            if (!font.is_string() || font.get<std::string>().empty()) return;
+            std::string name = font.get<std::string>();
+            text.font_ = IsMemoryKey(name) ? FindInMemory<Font>(name) : Assets::Load<Font>(name);
+          },
+          [](const Text& text, const Node&) { return text.font_ ? Json(KeyOf(text.font_)) : Json(); }),
+      fields::Member("fontSize", &Text::fontSize_),
+      fields::Member("fontStyle", &Text::fontStyle_),
+      fields::Member("lineSpacing", &Text::lineSpacing_),
+      fields::Member("alignment", &Text::alignment_),
+      fields::Member("horizontalOverflow", &Text::horizontalOverflow_),
+      fields::Member("verticalOverflow", &Text::verticalOverflow_),
+      fields::Member("supportRichText", &Text::richText_),
+      fields::Member("resizeTextForBestFit", &Text::bestFit_),
+      fields::Member("resizeTextMinSize", &Text::minSize_),
+      fields::Member("resizeTextMaxSize", &Text::maxSize_),
+  });
+  return list;
 }
 
-Json Text::Describe(const Node& root) const {
-  Json j = Graphic::Describe(root);
-  j["text"] = text_;
-  if (font_) j["font"] = KeyOf(font_);
-  j["fontSize"] = fontSize_;
-  j["fontStyle"] = static_cast<int>(fontStyle_);
-  j["lineSpacing"] = lineSpacing_;
-  j["alignment"] = static_cast<int>(alignment_);
-  j["horizontalOverflow"] = static_cast<int>(horizontalOverflow_);
-  j["verticalOverflow"] = static_cast<int>(verticalOverflow_);
-  j["supportRichText"] = richText_;
-  j["resizeTextForBestFit"] = bestFit_;
-  j["resizeTextMinSize"] = minSize_;
-  j["resizeTextMaxSize"] = maxSize_;
-  return j;
-}
+Json Text::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
 
-HALVIK_COMPONENT(Text, ReadText);
+HALVIK_COMPONENT(Text, Text::TemplateFields());
 
 }  // namespace engine::ui

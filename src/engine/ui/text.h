@@ -55,9 +55,9 @@ class Text : public Graphic, public ILayoutElement {
   float flexibleHeight() const override { return -1; }
 
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
-  friend void ReadText(Text&, const Json&, TemplateContext&);
 
   std::string text_;
   std::shared_ptr<Font> font_;

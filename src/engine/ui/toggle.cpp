@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/template_fields.h"
+
 namespace engine::ui {
 
 Toggle::~Toggle() {
@@ -97,36 +99,26 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify) {
   }
 }
 
-// Template fields of "Toggle": the selectable's fields; isOn, graphic ({"node": path} of the checkmark),
-// group ({"node": path} of a node with a ToggleGroup).
-void ReadToggle(Toggle& toggle, const Json& j, TemplateContext& context) {
-  ReadSelectable(toggle, j, context);
-  fields::Read(j, "isOn", toggle.isOn_);
-  Ref<Toggle> self(&toggle);
-  if (j.contains("graphic"))
-    context.ResolveComponent<Graphic>(j["graphic"], [self](Graphic* g) {
-      if (Toggle* t = self.get()) t->graphic_ = Ref<Graphic>(g);
-    });
-  if (j.contains("group"))
-    context.ResolveComponent<ToggleGroup>(j["group"], [self](ToggleGroup* g) {
-      if (Toggle* t = self.get()) t->group_ = Ref<ToggleGroup>(g);
-    });
+// graphic: the checkmark. group: a node with a ToggleGroup.
+const FieldList& Toggle::TemplateFields() {
+  static const FieldList list = fields::Join(Selectable::TemplateFields(), {
+      fields::Member("isOn", &Toggle::isOn_),
+      fields::ComponentRef("graphic", &Toggle::graphic_),
+      fields::ComponentRef("group", &Toggle::group_),
+  });
+  return list;
 }
 
-Json Toggle::Describe(const Node& root) const {
-  Json j = Selectable::Describe(root);
-  j["isOn"] = isOn_;
-  if (Graphic* g = graphic_.get())
-    if (Json ref = fields_ui::NodeField(root, &g->node()); !ref.is_null()) j["graphic"] = ref;
-  if (ToggleGroup* g = group_.get())
-    if (Json ref = fields_ui::NodeField(root, &g->node()); !ref.is_null()) j["group"] = ref;
-  return j;
+Json Toggle::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+
+const FieldList& ToggleGroup::TemplateFields() {
+  static const FieldList list{fields::Member("allowSwitchOff", &ToggleGroup::allowSwitchOff)};
+  return list;
 }
 
-// Template fields of "ToggleGroup": allowSwitchOff.
-HALVIK_COMPONENT(Toggle, ReadToggle);
-HALVIK_COMPONENT(ToggleGroup, [](ToggleGroup& g, const Json& j, TemplateContext&) {
-  fields::Read(j, "allowSwitchOff", g.allowSwitchOff);
-});
+Json ToggleGroup::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+
+HALVIK_COMPONENT(Toggle, Toggle::TemplateFields());
+HALVIK_COMPONENT(ToggleGroup, ToggleGroup::TemplateFields());
 
 }  // namespace engine::ui

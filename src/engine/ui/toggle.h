@@ -30,10 +30,10 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void OnEnable() override;
   void OnDestroy() override;
   Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
 
  private:
   friend class ToggleGroup;
-  friend void ReadToggle(Toggle&, const Json&, TemplateContext&);
   void Set(bool value, bool notify);
   void ShowGraphic();
 
@@ -51,7 +51,9 @@ class ToggleGroup : public UIBehaviour, public Describable {
   void SetAllTogglesOff(bool notify = true);
   const std::vector<Toggle*>& toggles() const { return toggles_; }
 
-  Json Describe(const Node&) const override { return Json{{"allowSwitchOff", allowSwitchOff}}; }
+  Json Describe(const Node& root) const override;
+  static const FieldList& TemplateFields();
+
 
  private:
   friend class Toggle;
