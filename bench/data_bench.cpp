@@ -7,6 +7,8 @@
 #include "engine/app.h"
 #include "engine/log.h"
 
+namespace halvik {
+
 namespace {
 
 template <class... Rows>
@@ -85,3 +87,5 @@ void BM_TemTwoKeys(benchmark::State& state) {
 BENCHMARK(BM_TemTwoKeys);
 
 }  // namespace
+
+}  // namespace halvik

@@ -10,6 +10,8 @@
 #include "engine/scene.h"
 #include "engine/tween/tween.h"
 
+namespace halvik {
+
 namespace {
 
 using namespace engine;
@@ -76,3 +78,5 @@ void BM_Particles20x100(benchmark::State& state) {
 BENCHMARK(BM_Particles20x100);
 
 }  // namespace
+
+}  // namespace halvik

@@ -8,6 +8,8 @@
 
 #include "engine/prefs.h"
 
+namespace halvik {
+
 namespace {
 
 void BM_PrefsSave100ChangedKeys(benchmark::State& state) {
@@ -38,3 +40,5 @@ void BM_PrefsSave100ChangedKeys(benchmark::State& state) {
 BENCHMARK(BM_PrefsSave100ChangedKeys)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace halvik

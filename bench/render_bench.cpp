@@ -21,6 +21,8 @@
 #include "engine/screen.h"
 #include "engine/window/window.h"
 
+namespace halvik {
+
 namespace {
 
 double CpuSeconds(clockid_t clock) {
@@ -88,3 +90,5 @@ void BM_RaceFrameOffscreen(benchmark::State& state) { DrawRaceFrames(state, true
 BENCHMARK(BM_RaceFrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
+
+}  // namespace halvik

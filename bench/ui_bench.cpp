@@ -9,6 +9,8 @@
 #include "engine/screen.h"
 #include "engine/ui/ui.h"
 
+namespace halvik {
+
 namespace {
 
 using namespace engine;
@@ -93,3 +95,5 @@ void BM_CanvasPassAndHitTestAfterResize(benchmark::State& state) {
 BENCHMARK(BM_CanvasPassAndHitTestAfterResize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace halvik

@@ -17,6 +17,7 @@
 #include "fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace halvik;
   if (size == 0) return 0;
   std::string_view input = fuzz_world::Rest(data, size);
   fuzz_world::FreshRun();
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: {
       auto file = fuzz_world::Folder() / "scene.json";
       fuzz_world::WriteFile(file, input);
-      Halvik::RegisterSceneFile("FuzzScene", file.string());
+      halvik::RegisterSceneFile("FuzzScene", file.string());
       engine::Scenes::Load("FuzzScene");
       break;
     }

@@ -18,6 +18,8 @@
 #include "data/excel_tool.h"
 #include "progression/grade_design_data.h"
 
+namespace halvik {
+
 namespace {
 
 // One file per fuzzing process, removed when it exits; in memory where the system has a memory folder,
@@ -87,7 +89,10 @@ void Convert(const ExcelCell& cell) {
 
 }  // namespace
 
+}  // namespace halvik
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace halvik;
   std::string_view input(reinterpret_cast<const char*>(data), size);
   if (input.starts_with("PK")) {
     std::ofstream(WorkbookFile(), std::ios::binary | std::ios::trunc)

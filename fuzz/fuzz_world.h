@@ -19,6 +19,8 @@
 #include "engine/prefs.h"
 #include "engine/scene.h"
 
+namespace halvik {
+
 namespace fuzz_world {
 
 inline const std::filesystem::path& Folder() {
@@ -75,3 +77,5 @@ inline std::string_view Rest(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace fuzz_world
+
+}  // namespace halvik

@@ -8,6 +8,7 @@
 #include "progression/grade_design_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace halvik;
   std::vector<std::uint8_t> bytes(data, data + size);
   try {
     binary_file::Deserialize<DesignGradeTable>(bytes);

@@ -19,6 +19,8 @@
 #include "platform/platform_settings.h"
 #include "platform/publish_setting.h"
 
+namespace halvik {
+
 namespace {
 
 void ReadCatalogue(HalvikApplication& app) {
@@ -31,7 +33,10 @@ void ReadCatalogue(HalvikApplication& app) {
 
 }  // namespace
 
+}  // namespace halvik
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace halvik;
   if (size == 0) return 0;
   std::string_view input = fuzz_world::Rest(data, size);
   std::string text(input);

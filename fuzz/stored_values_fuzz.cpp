@@ -24,6 +24,8 @@
 #include "progression/progression_services.h"
 #include "progression/task_manager.h"
 
+namespace halvik {
+
 namespace {
 
 void RestoreTasks() {
@@ -40,7 +42,7 @@ void RestoreTasks() {
 }
 
 void ReadJsonStore(const std::string& text) {
-  using Halvik::ObrinPrefs;
+  using halvik::ObrinPrefs;
   try {
     ObrinPrefs::Serialize(text);
   } catch (const nlohmann::json::exception&) {
@@ -60,7 +62,10 @@ void ReadJsonStore(const std::string& text) {
 
 }  // namespace
 
+}  // namespace halvik
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace halvik;
   if (size == 0) return 0;
   std::string_view input = fuzz_world::Rest(data, size);
   fuzz_world::FreshRun();

@@ -9,6 +9,8 @@
 #include "data/config_manager.h"
 #include "data/config_tables.h"
 
+namespace halvik {
+
 template <class... Rows>
 struct FuzzTables {
   static void Prepare() {
@@ -19,3 +21,5 @@ struct FuzzTables {
     ((Rows::msData.clear(), config_table::RowStore<Rows>::rows.clear()), ...);
   }
 };
+
+}  // namespace halvik

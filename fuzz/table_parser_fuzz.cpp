@@ -10,6 +10,8 @@
 #include "data/config_enums.h"
 #include "table_fuzz_support.h"
 
+namespace halvik {
+
 namespace {
 
 using Tables = FuzzTables<ThemeTemplate, LevelTemplate, UrgentTaskTemplate, AITemplate, BossTemplate,
@@ -30,7 +32,10 @@ void Exercise(std::string_view key) {
 
 }  // namespace
 
+}  // namespace halvik
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace halvik;
   std::string_view input(reinterpret_cast<const char*>(data), size);
   config_cells::ParseInt(input);
   config_cells::ParseFloat(input);

@@ -20,6 +20,8 @@
 #include "engine/text/utf8.h"
 #include "framework/mega_number.h"
 
+namespace halvik {
+
 namespace {
 
 void RichText(std::string_view text) {
@@ -72,26 +74,29 @@ void Utf8(std::string_view text) {
 }
 
 void BigNumber(std::string_view text) {
-  Halvik::MegaNumber number;
+  halvik::MegaNumber number;
   try {
-    number = Halvik::MegaNumber::Parse(text);
+    number = halvik::MegaNumber::Parse(text);
   } catch (const std::invalid_argument&) {
     return;
   } catch (const std::out_of_range&) {
     return;
   }
   // What a number writes, it reads back.
-  if (!(Halvik::MegaNumber::Parse(number.ToString()) == number)) std::abort();
+  if (!(halvik::MegaNumber::Parse(number.ToString()) == number)) std::abort();
   number.floatValue();
   (number + number).ToString();
-  (number - Halvik::MegaNumber(1.0f, 0)).ToString();
+  (number - halvik::MegaNumber(1.0f, 0)).ToString();
   (number * 3.5).ToString();
   (number / 7.0).ToString();
 }
 
 }  // namespace
 
+}  // namespace halvik
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace halvik;
   if (size == 0) return 0;
   std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 5) {

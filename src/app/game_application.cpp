@@ -35,6 +35,8 @@
 #include "progression/progression_services.h"
 #include "progression/task_manager.h"
 
+namespace halvik {
+
 HALVIK_COMPONENT(GameApplication, engine::fields::None());
 
 namespace {
@@ -56,11 +58,11 @@ void Step(const std::string& what) { engine::Log::Info("Start-up: " + what); }
 void InstallPlatformSlots() {
   HalvikApplication::addCrossPromotionClient = [](engine::Node& node, const std::string& apiKey,
                                                   const std::string& channelName) {
-    node.Add<Halvik::MoreGameManager>().Setup(apiKey, channelName);
+    node.Add<halvik::MoreGameManager>().Setup(apiKey, channelName);
   };
   HalvikApplication::addSoundPlayer = [](engine::Node& node) {
     if (!node.Get<engine::AudioListener>()) node.Add<engine::AudioListener>();
-    node.Add<Halvik::Sound2D>();
+    node.Add<halvik::Sound2D>();
   };
   HalvikApplication::setMasterAudioVolume = [](float volume) { engine::AudioListener::SetVolume(volume); };
 }
@@ -69,9 +71,9 @@ void InstallPlatformSlots() {
 void InstallProgressionServices(GameApplication& root) {
   ProgressionServices::application = &root;
   ProgressionServices::showToast = [](const std::string& text, float posY, int fontSize, float duration) {
-    Halvik::Tips::Show(text, posY, fontSize, duration);
+    halvik::Tips::Show(text, posY, fontSize, duration);
   };
-  ProgressionServices::openRateBox = [](std::function<void(bool)> choose) { Halvik::RateBox::Create(std::move(choose)); };
+  ProgressionServices::openRateBox = [](std::function<void(bool)> choose) { halvik::RateBox::Create(std::move(choose)); };
 }
 
 std::string ForcedLanguageHook(const std::string& chosen) {
@@ -97,7 +99,7 @@ engine::Routine PreloadProgress() {
       Step("assets preloaded");
       co_return;
     }
-    if (static_cast<double>(progress) < 0.9 || Halvik::ResourceCollector::IsLoadAllComplete())
+    if (static_cast<double>(progress) < 0.9 || halvik::ResourceCollector::IsLoadAllComplete())
       progress += engine::Time::delta();
     if (bar && canvasRect)
       bar->SetSizeWithCurrentAnchors(engine::ui::Axis::Horizontal,
@@ -115,7 +117,7 @@ GameApplication& GameApplication::Instance() {
 
 bool GameApplication::HasInstance() { return static_cast<bool>(sInstance); }
 
-void GameApplication::EnterGameScene() { Halvik::LoadingScene::GotoScene(StartupScene, "LoadingScene"); }
+void GameApplication::EnterGameScene() { halvik::LoadingScene::GotoScene(StartupScene, "LoadingScene"); }
 
 void GameApplication::OnCreate() {
   // 1. The single root.
@@ -134,15 +136,15 @@ void GameApplication::OnCreate() {
   if (!sProgressStarted) {
     sProgressStarted = true;
     IsLoadingRes = true;
-    Halvik::ResourceCollector::CollectOnSplash();
+    halvik::ResourceCollector::CollectOnSplash();
     StartRoutine(PreloadProgress());
   }
   Step("preloading started");
   // 6.
   engine::App::SetTargetFrameRate(60);
   // 7. Sound keys resolve through the sound table.
-  Halvik::SampleSound2D::OnKey2Audio = Halvik::Sound2DKey2AudioProxy::OnKey2Audio;
-  Halvik::SampleSound2D::OnKey2AudioNoParam = Halvik::Sound2DKey2AudioProxy::OnKey2AudioNoParam;
+  halvik::SampleSound2D::OnKey2Audio = halvik::Sound2DKey2AudioProxy::OnKey2Audio;
+  halvik::SampleSound2D::OnKey2AudioNoParam = halvik::Sound2DKey2AudioProxy::OnKey2AudioNoParam;
   // 8. The progression manager and the daily tasks.
   if (PublishSettingData::channelType() != ChannelType::FacebookMini) {
     GameManager::Init();
@@ -163,7 +165,7 @@ void GameApplication::OnCreate() {
   // 14.
   LauchRealNameSystem();
   // 15. Each arrival of the remote parameters may announce a newer version.
-  onGetRemoteParamsCompleted.Add([] { Halvik::NewVersionBox::Show(); });
+  onGetRemoteParamsCompleted.Add([] { halvik::NewVersionBox::Show(); });
   Step("notifications, sign-in and real-name services registered");
   // 16. The splash last.
   if (StartupScene.empty()) return;
@@ -192,7 +194,7 @@ void GameApplication::LauchRealNameSystem() {
     if (model.antiAddictionPolicy == AntiAddictionPolicy::Adult ||
         model.antiAddictionPolicy == AntiAddictionPolicy::NotAdult)
       GameManager::SetNeedRealNameVerified(false);
-    Halvik::RealNameBox::AntiAddictionNotified(model);
+    halvik::RealNameBox::AntiAddictionNotified(model);
   });
   RegisterAntiAddictionService();
   GetRealNameVerifiedInfo();
@@ -219,3 +221,5 @@ bool GameApplication::myselfChannel() {
   return c == Channel::brackfen_h5 || c == Channel::android_topon || c == Channel::ios_inland ||
          c == Channel::android_vivo || c == Channel::android_oppo || c == Channel::android_xiaomi;
 }
+
+}  // namespace halvik

@@ -7,6 +7,8 @@
 
 #include "platform/halvik_application_standalone.h"
 
+namespace halvik {
+
 class GameApplication : public HalvikApplicationImp {
  public:
   // The single root; the first access without one creates it (its creation step runs before this returns).
@@ -32,3 +34,5 @@ class GameApplication : public HalvikApplicationImp {
   bool isOversea();
   bool myselfChannel();
 };
+
+}  // namespace halvik

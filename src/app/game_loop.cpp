@@ -31,9 +31,9 @@ constexpr float kFrameDelta = 1.0f / 60.0f;
 // Headless there is no finger: the demo answers an open message dialog with its confirm button, as a
 // player accepting the privacy notice would, and says so.
 void PressOpenDialogs() {
-  for (Halvik::MessageBox* box : engine::Scenes::FindAll<Halvik::MessageBox>()) {
-    engine::Node* confirm = Halvik::HalvikUtils::FindNodeInAllChildren(box->node(), "confirm");
-    auto* button = confirm ? confirm->Get<Halvik::CustomButton>() : nullptr;
+  for (halvik::MessageBox* box : engine::Scenes::FindAll<halvik::MessageBox>()) {
+    engine::Node* confirm = halvik::HalvikUtils::FindNodeInAllChildren(box->node(), "confirm");
+    auto* button = confirm ? confirm->Get<halvik::CustomButton>() : nullptr;
     if (!button || box->destroyPending() || box->node().destroyPending()) continue;
     std::printf("halvik-moto: the demo player confirms the dialog\n");
     std::fflush(stdout);

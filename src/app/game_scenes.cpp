@@ -7,8 +7,8 @@
 namespace halvik {
 
 void RegisterScenes(bool withView) {
-  Halvik::RegisterGameScenes();
-  Halvik::RegisterSceneFile(kFirstScene, "scenes/Startup.json");
+  halvik::RegisterGameScenes();
+  halvik::RegisterSceneFile(kFirstScene, "scenes/Startup.json");
   engine::Scenes::Register("GameScene", [withView](engine::Scene&) { PlaceholderGameScene::Build(withView); });
 }
 

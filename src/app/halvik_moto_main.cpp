@@ -7,6 +7,7 @@
 #include "app/game_loop.h"
 
 int main(int argc, char** argv) {
+  using namespace halvik;
   std::vector<std::string_view> args(argv + 1, argv + argc);
   halvik::CommandLine line = halvik::ParseCommandLine(args);
   if (line.help) {

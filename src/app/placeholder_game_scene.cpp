@@ -15,6 +15,8 @@
 #include "engine/ui/text.h"
 #include "framework/token_box.h"
 
+namespace halvik {
+
 namespace {
 
 // The title and the caption of the demo canvas, without its other test pieces.
@@ -50,7 +52,7 @@ void PlaceholderGameScene::OnCreate() {
     marker_ = &marker;
   }
   engine::Node& canvas = BuildRootCanvas("GameScene");
-  Halvik::TokenBox::Create(canvas);
+  halvik::TokenBox::Create(canvas);
   engine::Log::Info("Scene 'GameScene' shown (placeholder)");
 }
 
@@ -75,3 +77,5 @@ void PlaceholderGameScene::OnUpdate() {
   if (auto* renderer = marker->Get<engine::MeshRenderer>())
     renderer->material()->SetColor(pressed ? engine::Color(1, 0.3f, 0.1f, 1) : engine::Color(1, 0.85f, 0.1f, 1));
 }
+
+}  // namespace halvik

@@ -5,7 +5,9 @@
 #include "engine/node.h"
 #include "framework/scene_base.h"
 
-class PlaceholderGameScene final : public Halvik::SceneBase {
+namespace halvik {
+
+class PlaceholderGameScene final : public halvik::SceneBase {
  public:
   static void Build(bool withView);
 
@@ -18,3 +20,5 @@ class PlaceholderGameScene final : public Halvik::SceneBase {
   static inline bool withView_ = false;
   engine::Ref<engine::Node> marker_;
 };
+
+}  // namespace halvik

@@ -25,6 +25,8 @@
 #include "progression/game_manager.h"
 #include "progression/progression_services.h"
 
+namespace halvik {
+
 HALVIK_COMPONENT(SplashNode, engine::fields::None());
 
 namespace {
@@ -118,15 +120,15 @@ void SetActive(const engine::Ref<engine::Node>& node, bool active) {
 
 }  // namespace
 
-SplashNode::AskFn SplashNode::ask = &Halvik::MessageBox::Create;
+SplashNode::AskFn SplashNode::ask = &halvik::MessageBox::Create;
 
-void SplashNode::ResetAsk() { ask = &Halvik::MessageBox::Create; }
+void SplashNode::ResetAsk() { ask = &halvik::MessageBox::Create; }
 
 SplashNode::Nodes& SplashNode::nodes() {
   if (nodesFound_) return nodes_;
   nodesFound_ = true;
   engine::Ref<engine::Node> self(node());
-  auto find = [&](const char* name) { return engine::Ref<engine::Node>(Halvik::HalvikUtils::FindNodeInAllChildren(self, name)); };
+  auto find = [&](const char* name) { return engine::Ref<engine::Node>(halvik::HalvikUtils::FindNodeInAllChildren(self, name)); };
   nodes_.logoNode = find("logoNode");
   nodes_.tarnwickLogo = find("tarnwickLogo");
   nodes_.pelmoraLogo = find("pelmoraLogo");
@@ -134,8 +136,8 @@ SplashNode::Nodes& SplashNode::nodes() {
   nodes_.taptapLogo = find("taptapLogo");
   nodes_.healthTips = find("healthTips");
   nodes_.beginPage = find("BeginPage");
-  nodes_.ageTips = Halvik::HalvikUtils::FindNodeByName(nodes_.beginPage, "AgeTips");
-  nodes_.smallHealthTips = Halvik::HalvikUtils::FindNodeByName(nodes_.beginPage, "健康游戏忠告");
+  nodes_.ageTips = halvik::HalvikUtils::FindNodeByName(nodes_.beginPage, "AgeTips");
+  nodes_.smallHealthTips = halvik::HalvikUtils::FindNodeByName(nodes_.beginPage, "健康游戏忠告");
   nodes_.startButton = find("StartButton");
   nodes_.ownerTip = find("ownerTip");
   nodes_.getCoinButton = find("GetCoinButton");
@@ -144,9 +146,9 @@ SplashNode::Nodes& SplashNode::nodes() {
   return nodes_;
 }
 
-Halvik::CustomButton* SplashNode::startButton() {
+halvik::CustomButton* SplashNode::startButton() {
   engine::Node* button = nodes().startButton.get();
-  return button ? button->Get<Halvik::CustomButton>() : nullptr;
+  return button ? button->Get<halvik::CustomButton>() : nullptr;
 }
 
 engine::ui::CanvasGroup* SplashNode::Group(const engine::Ref<engine::Node>& node) const {
@@ -184,12 +186,12 @@ void SplashNode::Show(std::function<void()> callback) {
     group->SetBlocksRaycasts(false);
   }
 
-  if (Halvik::CustomButton* button = startButton()) {
+  if (halvik::CustomButton* button = startButton()) {
     if (callback) button->onClick.Add(std::move(callback));
     button->SetEnabled(false);
   }
   if (engine::Node* coinButton = n.getCoinButton.get()) {
-    if (auto* button = coinButton->Get<Halvik::CustomButton>()) button->onClick.Add(*this, [this] { OnCoinTap(); });
+    if (auto* button = coinButton->Get<halvik::CustomButton>()) button->onClick.Add(*this, [this] { OnCoinTap(); });
   }
   if (engine::Node* coin = n.coinObj.get()) oriCoinPos_ = SettledWorldPosition(*coin);
 
@@ -239,7 +241,7 @@ void SplashNode::EndOfSplash() {
 }
 
 void SplashNode::SDKLoginResult(bool isSuccess) {
-  if (Halvik::CustomButton* button = startButton()) button->SetEnabled(isSuccess);
+  if (halvik::CustomButton* button = startButton()) button->SetEnabled(isSuccess);
   if (PublishSettingData::channelType() == ChannelType::FacebookMini) {
     DelayCall("canEnterGame", 1.0f, [this, isSuccess] { canEnterGame_ = isSuccess; });
   } else {
@@ -248,7 +250,7 @@ void SplashNode::SDKLoginResult(bool isSuccess) {
 }
 
 void SplashNode::OnUpdate() {
-  Halvik::CustomButton* button = startButton();
+  halvik::CustomButton* button = startButton();
   if (!button) return;
   if (GameApplication::IsLoadingRes) {
     button->SetEnabled(false);
@@ -284,3 +286,5 @@ void SplashNode::OnCoinTap() {
   if (coin) engine::Tween::LocalMoveY(*coin, kCoinRise, kCoinFlyTime);
   if (image) engine::Tween::Fade(*image, 0, kCoinFlyTime);
 }
+
+}  // namespace halvik

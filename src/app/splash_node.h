@@ -21,9 +21,11 @@ class Rect;
 class Text;
 }  // namespace engine::ui
 
-namespace Halvik {
+namespace halvik {
 class CustomButton;
 }
+
+namespace halvik {
 
 class SplashNode : public engine::Component {
  public:
@@ -56,7 +58,7 @@ class SplashNode : public engine::Component {
         ageTips, smallHealthTips, startButton, ownerTip, getCoinButton, getCoinText, coinObj;
   };
   Nodes& nodes();
-  Halvik::CustomButton* startButton();
+  halvik::CustomButton* startButton();
   engine::ui::CanvasGroup* Group(const engine::Ref<engine::Node>& node) const;
 
   void EndOfSplash();
@@ -72,3 +74,5 @@ class SplashNode : public engine::Component {
   bool canEnterGame_ = false;
   int getCoinCount_ = 0;
 };
+
+}  // namespace halvik

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace halvik {
+
 // Specialised by every type that is stored in a binary data file (data/binary_tools.h).
 template <class T>
 struct BinaryCodec;
@@ -76,3 +78,5 @@ class BinaryReader {
   std::span<const std::uint8_t> bytes_;
   std::size_t at_ = 0;
 };
+
+}  // namespace halvik

@@ -30,6 +30,8 @@
 #include "engine/resources.h"
 #include "framework/path_tool.h"
 
+namespace halvik {
+
 namespace binary_file {
 
 inline constexpr std::string_view kMagic = "HVBD";
@@ -114,7 +116,7 @@ class SaveBinaryTool {
   // Into the persistent data folder: PathTool's save folder, then <file>.bytes.
   template <class T>
   static bool SaveBinary_Pre(const T& data, DataPath folder, DataPath file) {
-    std::filesystem::path folderPath = Halvik::PathTool::GetSavePath_Pre(folder);
+    std::filesystem::path folderPath = halvik::PathTool::GetSavePath_Pre(folder);
     return Save(data, folderPath, folderPath / (std::string(EnumName(file)) + ".bytes"));
   }
 
@@ -178,6 +180,8 @@ class ReadBinaryTool {
   }
   template <class T>
   static std::optional<T> LoadBinaryData_Pre(DataPath folder, DataPath file) {
-    return Load<T>(std::filesystem::path(Halvik::PathTool::GetLoadPath_Pre(folder, file)));
+    return Load<T>(std::filesystem::path(halvik::PathTool::GetLoadPath_Pre(folder, file)));
   }
 };
+
+}  // namespace halvik

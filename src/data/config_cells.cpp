@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+namespace halvik {
+
 namespace config_cells {
 
 void SplitKeepEmpty(std::string_view text, std::string_view separator, std::vector<std::string_view>& out) {
@@ -128,3 +130,5 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
 bool ParseBool(std::string_view cell) { return EqualsIgnoringCase(TrimWhite(cell), "true"); }
 
 }  // namespace config_cells
+
+}  // namespace halvik

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace halvik {
+
 namespace config_cells {
 
 inline constexpr std::string_view kRowSeparator = "%-%\n";
@@ -29,3 +31,5 @@ std::optional<float> TryParseFloat(std::string_view cell);
 bool ParseBool(std::string_view cell);
 
 }  // namespace config_cells
+
+}  // namespace halvik

@@ -3,9 +3,13 @@
 
 #include <string_view>
 
+namespace halvik {
+
 enum class ColumnKind { Text, Int, Float, Bool, Enum, Ref };
 
 struct ColumnInfo {
   std::string_view name;
   ColumnKind kind;
 };
+
+}  // namespace halvik

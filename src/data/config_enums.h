@@ -4,6 +4,8 @@
 
 #include "data/enum_names.h"
 
+namespace halvik {
+
 enum class LevelType : int { None = -1, bonus = 0, boss = 1, normal = 2, Quantity = 3 };
 enum class RecommendType : int { None = -1, empty = 0, motor = 1, weapon = 2, Quantity = 3 };
 enum class UrgentTaskType : int {
@@ -118,3 +120,5 @@ bool IsRealMember(E value) {
   int v = static_cast<int>(value);
   return v >= 0 && v < static_cast<int>(E::Quantity) && IsEnumMember(value);
 }
+
+}  // namespace halvik

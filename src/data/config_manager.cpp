@@ -10,6 +10,8 @@
 #include "engine/reset_registry.h"
 #include "engine/resources.h"
 
+namespace halvik {
+
 namespace {
 
 template <class Row>
@@ -111,3 +113,5 @@ const engine::ResetRegistration kReset("ConfigManager", [] {
   ConfigManager::sInitialized = false;
 });
 }  // namespace
+
+}  // namespace halvik

@@ -9,6 +9,8 @@
 
 #include "data/config_columns.h"
 
+namespace halvik {
+
 // One table as the loader sees it, in loading order.
 struct ConfigTableInfo {
   std::string_view name;
@@ -35,3 +37,5 @@ class ConfigManager {
   // The resource that holds `table` in `language` ("chinese", "korean", ...).
   static std::string ResourceName(std::string_view table, std::string_view language);
 };
+
+}  // namespace halvik

@@ -25,6 +25,8 @@
 #include "data/enum_names.h"
 #include "data/row_map.h"
 
+namespace halvik {
+
 namespace config_table {
 // T::Tem(key). Defined beside every table in config_tables.cpp: a header that declares one table's
 // columns compiles their readers, and the tables they refer to may be declared in another header.
@@ -275,3 +277,5 @@ const RowMap<Row>& Dic() {
   static const RowMap<Row>& Dic() { return config_table::Dic<Row>(); }                           \
   void Fill(CellReader& cells) { config_table::Fill(*this, cells); }                             \
   static_assert(true)
+
+}  // namespace halvik

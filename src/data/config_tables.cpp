@@ -1,6 +1,8 @@
 // Every table's row lookup, compiled once where all tables are complete.
 #include "data/config_tables.h"
 
+namespace halvik {
+
 template <class T>
 const T* config_table::LookUpRow(std::string_view key) {
   return T::Tem(key);
@@ -34,3 +36,5 @@ template const UrgentTaskTemplate* config_table::LookUpRow(std::string_view key)
 template const WeaponAttributeTemplate* config_table::LookUpRow(std::string_view key);
 template const WeaponMotionTemplate* config_table::LookUpRow(std::string_view key);
 template const WeaponTemplate* config_table::LookUpRow(std::string_view key);
+
+}  // namespace halvik

@@ -3,6 +3,8 @@
 
 #include "data/enum_names.h"
 
+namespace halvik {
+
 enum class DataPath : int { PlayerBinaryData = 0, PlayerGamingGradeData = 1, DesignBinaryData = 2, DesignGradeData = 3 };
 
 template <>
@@ -12,3 +14,5 @@ struct EnumMembers<DataPath> {
                                                    {"DesignBinaryData", 2},
                                                    {"DesignGradeData", 3}}};
 };
+
+}  // namespace halvik

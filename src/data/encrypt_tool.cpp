@@ -10,6 +10,8 @@
 #error "HALVIK_GRADE_KEY comes from cmake/content.cmake"
 #endif
 
+namespace halvik {
+
 namespace {
 
 constexpr std::string_view kKey = HALVIK_GRADE_KEY;
@@ -38,3 +40,5 @@ bool EncryptTool::EncryptFile(const std::filesystem::path& path) {
   }
   return true;
 }
+
+}  // namespace halvik

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+namespace halvik {
+
 class EncryptTool {
  public:
   // The build setting HALVIK_GRADE_KEY (cmake/content.cmake), shared by the writer and the reader.
@@ -20,3 +22,5 @@ class EncryptTool {
   static std::vector<std::uint8_t>& UnCodeFile(std::vector<std::uint8_t>& bytes);
   static std::vector<std::uint8_t>& EncryptFile(std::vector<std::uint8_t>& bytes);
 };
+
+}  // namespace halvik

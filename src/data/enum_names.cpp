@@ -5,6 +5,8 @@
 
 #include "data/config_cells.h"
 
+namespace halvik {
+
 namespace {
 
 std::optional<int> ParseNumber(std::string_view text) {
@@ -48,3 +50,5 @@ std::optional<int> ParseEnumText(std::string_view text, std::span<const EnumMemb
     start = comma + 1;
   }
 }
+
+}  // namespace halvik

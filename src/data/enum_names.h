@@ -8,6 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace halvik {
+
 struct EnumMember {
   std::string_view name;
   int value;
@@ -50,3 +52,5 @@ template <class E>
 bool IsEnumMember(E value) {
   return !EnumName(value).empty();
 }
+
+}  // namespace halvik

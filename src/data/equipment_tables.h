@@ -11,6 +11,8 @@
 #include "data/config_table.h"
 #include "data/table_declarations.h"
 
+namespace halvik {
+
 // A vehicle of any kind; the classes call every vehicle a motorcycle.
 class MotorcycleTemplate {
  public:
@@ -194,3 +196,5 @@ class SoundTemplate {
   HALVIK_CONFIG_TABLE(SoundTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(ClipPath), HALVIK_COLUMN(Delay),
                       HALVIK_COLUMN(volume), HALVIK_COLUMN(IsLoop));
 };
+
+}  // namespace halvik

@@ -13,6 +13,8 @@
 #include "data/config_cells.h"
 #include "engine/app.h"
 
+namespace halvik {
+
 namespace {
 
 struct ZipCloser {
@@ -353,3 +355,5 @@ std::optional<std::vector<std::string>> ExcelTool::StringArray(const ExcelCell& 
   SplitParts(String(cell));
   return tempStringArray;
 }
+
+}  // namespace halvik

@@ -13,6 +13,8 @@
 
 #include "data/enum_names.h"
 
+namespace halvik {
+
 // A cell's text as the spreadsheet shows it: numbers in their shortest form ("12", "0.1"), flags as
 // "True"/"False"; none where the sheet has no value.
 using ExcelCell = std::optional<std::string>;
@@ -115,3 +117,5 @@ class ExcelTool {
   }
   static void SplitParts(const std::string& text);
 };
+
+}  // namespace halvik

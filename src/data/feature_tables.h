@@ -11,6 +11,8 @@
 #include "data/config_table.h"
 #include "data/table_declarations.h"
 
+namespace halvik {
+
 class ActivityChallengeTemplate {
  public:
   std::string key;
@@ -135,3 +137,5 @@ class StringTemplate {
 
   HALVIK_CONFIG_TABLE(StringTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(text));
 };
+
+}  // namespace halvik

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace halvik {
+
 namespace {
 
 std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
@@ -78,3 +80,5 @@ bool ReadFileBytes(const std::filesystem::path& file, std::vector<std::uint8_t>&
   }
   return true;
 }
+
+}  // namespace halvik

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+namespace halvik {
+
 // On failure returns false with the reason in `error`, and the target is untouched.
 bool ReplaceFileContent(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string& error);
 
 bool ReadFileBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes, std::string& error);
+
+}  // namespace halvik

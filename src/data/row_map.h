@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace halvik {
+
 struct RowKeyHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
@@ -57,3 +59,5 @@ class RowMap {
   std::unordered_map<std::string, const Row*, RowKeyHash, std::equal_to<>> index_;
   std::vector<const Row*> order_;
 };
+
+}  // namespace halvik

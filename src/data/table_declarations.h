@@ -1,6 +1,8 @@
 #pragma once
 // The configuration tables, declared ahead so that reference columns can name any of them.
 
+namespace halvik {
+
 class ActivityChallengeRewardTemplate;
 class ActivityChallengeTemplate;
 class ActivityExchangeTemplate;
@@ -29,3 +31,5 @@ class UrgentTaskTemplate;
 class WeaponAttributeTemplate;
 class WeaponMotionTemplate;
 class WeaponTemplate;
+
+}  // namespace halvik

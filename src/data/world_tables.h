@@ -10,6 +10,8 @@
 #include "data/config_table.h"
 #include "data/table_declarations.h"
 
+namespace halvik {
+
 // The root row of a build; GameManager keeps the chosen one as its config.
 class MainTemplate {
  public:
@@ -269,3 +271,5 @@ class SuitTemplate {
 
   HALVIK_CONFIG_TABLE(SuitTemplate, HALVIK_COLUMN(key), HALVIK_COLUMN(texPath));
 };
+
+}  // namespace halvik

@@ -9,7 +9,7 @@
 
 #include "engine/engine.h"
 
-namespace Halvik {
+namespace halvik {
 
 namespace {
 
@@ -172,4 +172,4 @@ void CryptUtils::CRC32FileAsync(const std::filesystem::path& file,
   OnWorker<std::optional<std::uint32_t>>([file] { return CRC32File(file); }, std::move(done));
 }
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace Halvik {
+namespace halvik {
 
 class CryptUtils {
  public:
@@ -28,4 +28,4 @@ class CryptUtils {
   static void CRC32FileAsync(const std::filesystem::path& file, std::function<void(std::optional<std::uint32_t>)> done);
 };
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -9,7 +9,7 @@
 #include "platform/halvik_application.h"
 #include "progression/game_manager.h"
 
-namespace Halvik {
+namespace halvik {
 
 namespace {
 
@@ -120,4 +120,4 @@ const engine::FieldList& CustomButtonFields() {
 
 HALVIK_COMPONENT(CustomButton, CustomButtonFields());
 
-}  // namespace Halvik
+}  // namespace halvik

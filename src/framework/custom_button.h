@@ -16,7 +16,7 @@
 #include "engine/ui/event_data.h"
 #include "progression/ad_types.h"
 
-namespace Halvik {
+namespace halvik {
 
 class CustomButton : public engine::Component,
                      public engine::ui::IPointerDownHandler,
@@ -63,4 +63,4 @@ class CustomButton : public engine::Component,
   bool touched_ = false;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

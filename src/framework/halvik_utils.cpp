@@ -16,7 +16,7 @@
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
 
-namespace Halvik {
+namespace halvik {
 
 namespace {
 
@@ -223,4 +223,4 @@ std::optional<std::string> HalvikUtils::ReadPackagedFile(std::string_view relati
   return text;
 }
 
-}  // namespace Halvik
+}  // namespace halvik

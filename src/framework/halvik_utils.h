@@ -29,7 +29,7 @@ class Canvas;
 }
 }  // namespace engine
 
-namespace Halvik {
+namespace halvik {
 
 class HalvikUtils {
  public:
@@ -191,4 +191,4 @@ class HalvikUtils {
                                        std::vector<int>& triangles, int& index);
 };
 
-}  // namespace Halvik
+}  // namespace halvik

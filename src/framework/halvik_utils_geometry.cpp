@@ -6,7 +6,7 @@
 
 #include "framework/halvik_utils.h"
 
-namespace Halvik {
+namespace halvik {
 
 using engine::Vector2;
 using engine::Vector3;
@@ -588,4 +588,4 @@ engine::Color HalvikUtils::HSV2RGB(float h, float s, float v, float alpha) {
   }
 }
 
-}  // namespace Halvik
+}  // namespace halvik

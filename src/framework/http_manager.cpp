@@ -8,7 +8,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 
-namespace Halvik {
+namespace halvik {
 
 namespace {
 
@@ -134,4 +134,4 @@ engine::Routine HttpManager::Request(std::shared_ptr<HttpSession> session) {
   finish();
 }
 
-}  // namespace Halvik
+}  // namespace halvik

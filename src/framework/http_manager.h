@@ -23,7 +23,7 @@
 #include "engine/routine.h"
 #include "framework/net_package.h"
 
-namespace Halvik {
+namespace halvik {
 
 using HttpHeaders = std::map<std::string, std::string>;
 
@@ -107,4 +107,4 @@ class HttpManager : public engine::Component {
   static void Succeed(HttpSession& session, const std::string& body, const HttpHeaders& responseHeaders);
 };
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace Halvik {
+namespace halvik {
 
 void LiteFSMState::OnNotifyUpdate() {
   LoopTimes += 1;
@@ -85,4 +85,4 @@ engine::Node* LiteFSM::GetNodeParam(std::string_view name, engine::Node* fallbac
   return it == nodes_.end() ? fallback : it->second.get();
 }
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -13,7 +13,7 @@
 #include "engine/node.h"
 #include "engine/object.h"
 
-namespace Halvik {
+namespace halvik {
 
 class LiteFSM;
 
@@ -102,4 +102,4 @@ class LiteFSM {
   Params<engine::Ref<engine::Node>> nodes_;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -15,7 +15,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 
-namespace Halvik {
+namespace halvik {
 
 bool LoadingScene::IsAsyncScene(std::string_view name) {
   static constexpr std::array<std::string_view, 4> kAsync{"GameScene", "WeaponScene", "MotorcycleScene",
@@ -145,4 +145,4 @@ namespace {
 const engine::ResetRegistration kReset("LoadingScene", [] { LoadingScene::Loading = false; });
 }  // namespace
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -21,7 +21,7 @@ class Image;
 }
 }  // namespace engine
 
-namespace Halvik {
+namespace halvik {
 
 class LoadingScene : public engine::Component {
  public:
@@ -79,4 +79,4 @@ class LoadingSceneFade final : public LoadingScene {
 // free their memory as they are destroyed, so there is nothing left for it to collect at its first frame.
 class LoadingBlankScene final : public engine::Component {};
 
-}  // namespace Halvik
+}  // namespace halvik

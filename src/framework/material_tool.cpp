@@ -7,7 +7,7 @@
 #include "engine/math/mathf.h"
 #include "engine/time.h"
 
-namespace Halvik {
+namespace halvik {
 
 namespace {
 
@@ -94,4 +94,4 @@ engine::Routine MaterialTool::LerpChangeColorAsyncE(std::vector<engine::Ref<engi
   }
 }
 
-}  // namespace Halvik
+}  // namespace halvik

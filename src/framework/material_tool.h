@@ -13,7 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/routine.h"
 
-namespace Halvik {
+namespace halvik {
 
 class MaterialTool {
  public:
@@ -34,4 +34,4 @@ class MaterialTool {
                                                ColorTable newColors, float duration);
 };
 
-}  // namespace Halvik
+}  // namespace halvik

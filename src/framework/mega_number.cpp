@@ -7,7 +7,7 @@
 
 #include "engine/text/format.h"
 
-namespace Halvik {
+namespace halvik {
 
 namespace {
 
@@ -120,4 +120,4 @@ void MegaNumber::Fixed() {
   value_ *= kPowers[static_cast<std::size_t>(borrow)];
 }
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace Halvik {
+namespace halvik {
 
 class MegaNumber {
  public:
@@ -70,9 +70,9 @@ class MegaNumber {
   std::uint16_t step_ = 0;
 };
 
-}  // namespace Halvik
+}  // namespace halvik
 
 template <>
-struct std::hash<Halvik::MegaNumber> {
-  std::size_t operator()(const Halvik::MegaNumber& n) const noexcept { return n.Hash(); }
+struct std::hash<halvik::MegaNumber> {
+  std::size_t operator()(const halvik::MegaNumber& n) const noexcept { return n.Hash(); }
 };

@@ -12,7 +12,7 @@
 #include "platform/sdk_controller.h"
 #include "progression/game_manager.h"
 
-namespace Halvik {
+namespace halvik {
 
 void MessageBox::Create(const std::string& description, std::function<void()> onConfirm, std::function<void()> onCancel,
                         bool showCancel) {
@@ -62,4 +62,4 @@ void MessageBox::OnCancelClick() {
 
 HALVIK_COMPONENT(MessageBox, engine::fields::None());
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -11,7 +11,7 @@
 #include "framework/custom_button.h"
 #include "framework/ui_binding.h"
 
-namespace Halvik {
+namespace halvik {
 
 class MessageBox : public engine::Component {
  public:
@@ -43,4 +43,4 @@ class MessageBox : public engine::Component {
   bool answered_ = false;  // one answer per dialog, even if both buttons fire in one frame
 };
 
-}  // namespace Halvik
+}  // namespace halvik

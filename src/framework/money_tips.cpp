@@ -12,7 +12,7 @@
 #include "framework/sample_sound_2d.h"
 #include "progression/game_manager.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 constexpr const char* kLayout = "UI/Prefabs/CurrencyTips";
@@ -73,4 +73,4 @@ void MoneyTips::OnDestroy() {
   if (lastMoneyTips.get() == this || !lastMoneyTips) lastMoneyTips.reset();
 }
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -17,7 +17,7 @@ namespace engine {
 class Camera;
 }
 
-namespace Halvik {
+namespace halvik {
 
 class MoneyTips : public engine::Component {
  public:
@@ -52,4 +52,4 @@ class MoneyTips : public engine::Component {
   HALVIK_VV_COMPONENT(count, Text)
 };
 
-}  // namespace Halvik
+}  // namespace halvik

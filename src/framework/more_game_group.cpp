@@ -11,7 +11,7 @@
 #include "framework/more_game_manager.h"
 #include "framework/more_game_view.h"
 
-namespace Halvik {
+namespace halvik {
 
 using engine::operator co_await;
 
@@ -181,4 +181,4 @@ engine::Routine MoreGameGroup::Download() {
   state = MoreGameState::Completed;
 }
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -16,7 +16,7 @@
 #include "engine/component.h"
 #include "engine/routine.h"
 
-namespace Halvik {
+namespace halvik {
 
 enum class MoreGameState { None = 0, Free = 1, Processing = 2, Completed = 3, Displaying = 4 };
 
@@ -72,4 +72,4 @@ class MoreGameGroup : public engine::Component {
   float retryDelay_ = 2;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

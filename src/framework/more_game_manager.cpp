@@ -17,7 +17,7 @@
 #include "framework/more_game_view.h"
 #include "platform/sdk_controller.h"
 
-namespace Halvik {
+namespace halvik {
 
 using engine::operator co_await;
 
@@ -217,4 +217,4 @@ void MoreGameManager::TrackMoreGame(const MoreGameGroup& group, const std::strin
   transport->Post(c_UrlHost + api, body.dump(), headers_);
 }
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -28,7 +28,7 @@
 #include "framework/more_game_group.h"
 #include "framework/more_game_transport.h"
 
-namespace Halvik {
+namespace halvik {
 
 class MoreGameView;
 
@@ -112,4 +112,4 @@ class MoreGameManager : public engine::Component {
   std::map<std::string, std::string> headers_;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -2,7 +2,7 @@
 
 #include "engine/net/web_request.h"
 
-namespace Halvik {
+namespace halvik {
 
 namespace {
 
@@ -25,4 +25,4 @@ std::shared_ptr<MoreGameRequest> WebMoreGameTransport::Get(const std::string& ur
   return Track(engine::WebRequest::Get(url));
 }
 
-}  // namespace Halvik
+}  // namespace halvik

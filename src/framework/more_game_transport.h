@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace Halvik {
+namespace halvik {
 
 // One request; `done()` turns true on the main thread, so a routine can co_await it.
 class MoreGameRequest {
@@ -49,4 +49,4 @@ class WebMoreGameTransport : public MoreGameTransport {
   std::shared_ptr<MoreGameRequest> Get(const std::string& url) override;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

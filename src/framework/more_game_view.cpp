@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "framework/halvik_utils.h"
 
-namespace Halvik {
+namespace halvik {
 
 namespace {
 
@@ -66,4 +66,4 @@ void MoreGameView::OnDestroy() {
   renderTarget_.reset();
 }
 
-}  // namespace Halvik
+}  // namespace halvik

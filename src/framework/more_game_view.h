@@ -12,7 +12,7 @@
 #include "engine/render/render_texture.h"
 #include "framework/more_game_group.h"
 
-namespace Halvik {
+namespace halvik {
 
 class MoreGameView : public engine::Component {
  public:
@@ -39,4 +39,4 @@ class MoreGameView : public engine::Component {
   std::string videoPath_;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

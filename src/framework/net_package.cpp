@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Halvik {
+namespace halvik {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::int64_t StringConvertPackege::To_long(std::string_view text) {
 
 std::int32_t StringConvertPackege::To_int(std::string_view text) { return ParseInteger<std::int32_t>(text, "an int"); }
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Halvik {
+namespace halvik {
 
 class INetPackage {
  public:
@@ -53,4 +53,4 @@ class HttpSendPackage : public HttpPackage {
 
 class SocketPackage : public INetPackage {};
 
-}  // namespace Halvik
+}  // namespace halvik

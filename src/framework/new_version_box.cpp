@@ -18,7 +18,7 @@
 #include "platform/halvik_application.h"
 #include "progression/progression_services.h"
 
-namespace Halvik {
+namespace halvik {
 
 namespace {
 
@@ -145,4 +145,4 @@ void NewVersionBox::OnUpgradeClick() {
 
 HALVIK_COMPONENT(NewVersionBox, engine::fields::None());
 
-}  // namespace Halvik
+}  // namespace halvik

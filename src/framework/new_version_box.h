@@ -12,7 +12,7 @@
 #include "framework/custom_button.h"
 #include "framework/ui_binding.h"
 
-namespace Halvik {
+namespace halvik {
 
 class NewVersionBox : public engine::Component {
  public:
@@ -46,4 +46,4 @@ class NewVersionBox : public engine::Component {
   HALVIK_VV_COMPONENT(close, CustomButton)
 };
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -8,7 +8,7 @@
 
 #include "engine/json_nesting.h"
 
-namespace Halvik {
+namespace halvik {
 
 const nlohmann::json* ObrinPrefs::Find(std::string_view key) {
   if (!document_.is_object()) return nullptr;
@@ -69,4 +69,4 @@ void ObrinPrefs::Serialize(const nlohmann::json& document) {
   document_ = document;
 }
 
-}  // namespace Halvik
+}  // namespace halvik

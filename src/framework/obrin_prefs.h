@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Halvik {
+namespace halvik {
 
 class ObrinPrefs {
  public:
@@ -36,4 +36,4 @@ class ObrinPrefs {
   static inline nlohmann::json document_;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

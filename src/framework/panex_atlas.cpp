@@ -3,7 +3,7 @@
 #include "engine/assets.h"
 #include "engine/object.h"
 
-namespace Halvik {
+namespace halvik {
 
 std::string_view PanexAtlas::TypeName(AtlasType type) {
   switch (type) {
@@ -27,4 +27,4 @@ std::shared_ptr<engine::Sprite> PanexAtlas::GetSprite(AtlasType type, std::strin
   return record.sprites.emplace(std::string(name), record.atlas->GetSprite(name)).first->second;
 }
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -11,7 +11,7 @@
 #include "engine/image/sprite.h"
 #include "engine/image/sprite_atlas.h"
 
-namespace Halvik {
+namespace halvik {
 
 class PanexAtlas {
  public:
@@ -32,4 +32,4 @@ class PanexAtlas {
   static inline std::map<AtlasType, Record> records_;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -3,7 +3,7 @@
 #include "engine/template_fields.h"
 #include "engine/templates.h"
 
-namespace Halvik {
+namespace halvik {
 
 bool PanexEvent::IsPrimary(const Data& eventData) {
   return eventData.button == engine::ui::PointerButton::Left && eventData.pointerId == 0;
@@ -40,4 +40,4 @@ void PanexEvent::OnPointerUp(Data& eventData) {
 
 HALVIK_COMPONENT(PanexEvent, engine::fields::None());
 
-}  // namespace Halvik
+}  // namespace halvik

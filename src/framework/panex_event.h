@@ -7,7 +7,7 @@
 #include "engine/event.h"
 #include "engine/ui/event_data.h"
 
-namespace Halvik {
+namespace halvik {
 
 class PanexEvent : public engine::Component,
                    public engine::ui::IPointerDownHandler,
@@ -39,4 +39,4 @@ class PanexEvent : public engine::Component,
   bool moved_ = false;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -2,7 +2,7 @@
 
 #include "engine/app.h"
 
-namespace Halvik {
+namespace halvik {
 
 std::string PathTool::GetNeedDelePath() { return engine::App::DataDir().string() + "/Default"; }
 
@@ -14,4 +14,4 @@ std::string PathTool::GetLoadPath_Pre(DataPath upFolderName, DataPath fileName) 
   return GetSavePath_Pre(upFolderName) + "/" + std::string(EnumName(fileName)) + ".bytes";
 }
 
-}  // namespace Halvik
+}  // namespace halvik

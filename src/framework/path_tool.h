@@ -5,7 +5,7 @@
 
 #include "data/data_path.h"
 
-namespace Halvik {
+namespace halvik {
 
 class PathTool {
  public:
@@ -17,4 +17,4 @@ class PathTool {
   static std::string GetNeedDelePath();
 };
 
-}  // namespace Halvik
+}  // namespace halvik

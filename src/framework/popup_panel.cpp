@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "framework/halvik_utils.h"
 
-namespace Halvik {
+namespace halvik {
 
 void PopupPanel::OnCreate() {
   using engine::Tween;
@@ -41,4 +41,4 @@ void PopupPanel::Close() {
 
 HALVIK_COMPONENT(PopupPanel, engine::fields::None());
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -12,7 +12,7 @@
 #include "engine/node.h"
 #include "engine/object.h"
 
-namespace Halvik {
+namespace halvik {
 
 class PopupPanel : public engine::Component {
  public:
@@ -27,4 +27,4 @@ class PopupPanel : public engine::Component {
   engine::Ref<engine::Node> hidePage_;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -13,7 +13,7 @@
 #include "framework/halvik_utils.h"
 #include "progression/game_manager.h"
 
-namespace Halvik {
+namespace halvik {
 
 void RateBox::Create(std::function<void(bool)> chooseCallback) {
   auto load = HalvikUtils::GetTempHandle(kLayout);
@@ -48,4 +48,4 @@ void RateBox::Choose(bool like) {
 
 HALVIK_COMPONENT(RateBox, engine::fields::None());
 
-}  // namespace Halvik
+}  // namespace halvik

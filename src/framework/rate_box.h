@@ -9,7 +9,7 @@
 #include "framework/popup_panel.h"
 #include "framework/ui_binding.h"
 
-namespace Halvik {
+namespace halvik {
 
 class RateBox : public PopupPanel {
  public:
@@ -33,4 +33,4 @@ class RateBox : public PopupPanel {
   bool answered_ = false;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

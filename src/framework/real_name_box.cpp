@@ -13,7 +13,7 @@
 #include "progression/game_manager.h"
 #include "progression/progression_services.h"
 
-namespace Halvik {
+namespace halvik {
 
 namespace {
 
@@ -143,4 +143,4 @@ void RealNameBox::OnVerified(RealNameVerifiedResult result) {
 
 HALVIK_COMPONENT(RealNameBox, engine::fields::None());
 
-}  // namespace Halvik
+}  // namespace halvik

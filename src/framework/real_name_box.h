@@ -16,7 +16,7 @@
 #include "framework/ui_binding.h"
 #include "platform/halvik_application.h"
 
-namespace Halvik {
+namespace halvik {
 
 class RealNameBox : public engine::Component {
  public:
@@ -72,4 +72,4 @@ class RealNameBox : public engine::Component {
   HALVIK_VV_COMPONENT(quitApp, CustomButton)
 };
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -10,7 +10,7 @@
 #include "engine/templates.h"
 #include "framework/halvik_utils.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 constexpr std::string_view kShoesWeapon = "Entities/Dress/Weapon/shoes";
@@ -201,4 +201,4 @@ namespace {
 const engine::ResetRegistration kReset("ResourceCollector", &ResourceCollector::ResetForTests);
 }  // namespace
 
-}  // namespace Halvik
+}  // namespace halvik

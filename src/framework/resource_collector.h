@@ -23,7 +23,7 @@ class ObjectTemplate;
 class AnimatorController;
 }  // namespace engine
 
-namespace Halvik {
+namespace halvik {
 
 class ResourceCollector {
  public:
@@ -89,4 +89,4 @@ class ResourceCollector {
   static std::shared_ptr<engine::AssetLoad<engine::ObjectTemplate>> StartTemplateLoad(std::string_view name);
 };
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -5,7 +5,7 @@
 #include "engine/reset_registry.h"
 #include "framework/sound_2d.h"
 
-namespace Halvik {
+namespace halvik {
 
 void SampleSound2D::PlayBackground(const std::string& key, float fadeInDuration, float lastFadeoutDuration) {
   if (!OnKey2Audio) {
@@ -112,4 +112,4 @@ bool Sound2DKey2AudioProxy::OnKey2AudioNoParam(const std::string& key, std::stri
   return true;
 }
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -10,7 +10,7 @@
 
 #include "engine/audio/audio_source.h"
 
-namespace Halvik {
+namespace halvik {
 
 class SampleSound2D {
  public:
@@ -51,4 +51,4 @@ class Sound2DKey2AudioProxy {
   static bool OnKey2AudioNoParam(const std::string& key, std::string& clipResName);
 };
 
-}  // namespace Halvik
+}  // namespace halvik

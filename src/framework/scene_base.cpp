@@ -5,7 +5,7 @@
 #include "framework/sample_sound_2d.h"
 #include "world/game_world_tool.h"
 
-namespace Halvik {
+namespace halvik {
 
 void SceneBase::OnCreate() {
   engine::Time::SetScale(1.0f);
@@ -16,4 +16,4 @@ void SceneBase::OnCreate() {
   GameWorldTool::SetDefaultShadowMap();
 }
 
-}  // namespace Halvik
+}  // namespace halvik

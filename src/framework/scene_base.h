@@ -6,7 +6,7 @@
 
 #include "engine/component.h"
 
-namespace Halvik {
+namespace halvik {
 
 class SceneBase : public engine::Component {
  public:
@@ -17,4 +17,4 @@ class SceneBase : public engine::Component {
   void OnCreate() override;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

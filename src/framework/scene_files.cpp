@@ -11,7 +11,7 @@
 #include "engine/scene.h"
 #include "engine/templates.h"
 
-namespace Halvik {
+namespace halvik {
 
 void RegisterSceneFile(std::string_view sceneName, std::string_view path) {
   engine::Scenes::Register(sceneName, [name = std::string(sceneName), path = std::string(path)](engine::Scene&) {
@@ -34,4 +34,4 @@ void RegisterSceneFile(std::string_view sceneName, std::string_view path) {
 
 void RegisterGameScenes() { RegisterSceneFile("LoadingScene", "scenes/LoadingScene.json"); }
 
-}  // namespace Halvik
+}  // namespace halvik

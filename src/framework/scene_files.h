@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace Halvik {
+namespace halvik {
 
 // Registers `sceneName` to build the scene file at assets/<path>. A missing or unreadable file builds an
 // empty scene and logs an error naming the scene.
@@ -13,4 +13,4 @@ void RegisterSceneFile(std::string_view sceneName, std::string_view path);
 // The framework's own scenes: the loading overlay "LoadingScene".
 void RegisterGameScenes();
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -11,7 +11,7 @@
 #include "engine/ui/rect.h"
 #include "framework/halvik_utils.h"
 
-namespace Halvik {
+namespace halvik {
 
 void ScreenAdapter::OnCreate() {
   engine::ui::Rect& rect = engine::ui::Rect::Ensure(node());
@@ -57,4 +57,4 @@ const engine::FieldList& CanvasScalerAdjustFields() {
 HALVIK_COMPONENT(ScreenAdapter, engine::fields::None());
 HALVIK_COMPONENT(CanvasScalerAdjust, CanvasScalerAdjustFields());
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -6,7 +6,7 @@
 
 #include "engine/component.h"
 
-namespace Halvik {
+namespace halvik {
 
 class ScreenAdapter : public engine::Component {
  public:
@@ -24,4 +24,4 @@ class CanvasScalerAdjust : public engine::Component {
   void OnCreate() override { ResetCamera(); }
 };
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -5,7 +5,7 @@
 #include "engine/tween/tween.h"
 #include "framework/sample_sound_2d.h"
 
-namespace Halvik {
+namespace halvik {
 
 void ScrollRectDrag::OnStart() {
   scrollView_ = engine::Ref<engine::ui::ScrollView>(node().GetInParent<engine::ui::ScrollView>());
@@ -72,4 +72,4 @@ const engine::FieldList& ScrollRectDragFields() {
 
 HALVIK_COMPONENT(ScrollRectDrag, ScrollRectDragFields());
 
-}  // namespace Halvik
+}  // namespace halvik

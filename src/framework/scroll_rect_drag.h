@@ -13,7 +13,7 @@
 #include "engine/ui/event_data.h"
 #include "engine/ui/scroll_view.h"
 
-namespace Halvik {
+namespace halvik {
 
 class ScrollRectDrag : public engine::Component,
                        public engine::ui::IPointerDownHandler,
@@ -50,4 +50,4 @@ class ScrollRectDrag : public engine::Component,
   engine::Ref<engine::ui::ScrollView> scrollView_;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -8,7 +8,7 @@
 #include "engine/tween/tween.h"
 #include "platform/sdk_controller.h"
 
-namespace Halvik {
+namespace halvik {
 
 namespace {
 
@@ -220,4 +220,4 @@ void Sound2D::SetIsBackgroundMute(bool mute) {
   if (self.music_) self.music_->SetMute(mute);
 }
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -19,7 +19,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 
-namespace Halvik {
+namespace halvik {
 
 class Sound2D : public engine::Component {
  public:
@@ -74,4 +74,4 @@ class Sound2D : public engine::Component {
   int lastEffectId_ = 0;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

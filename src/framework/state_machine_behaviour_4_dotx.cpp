@@ -2,7 +2,7 @@
 
 #include "engine/node.h"
 
-namespace Halvik {
+namespace halvik {
 
 void StateMachineBehaviour4DotX::OnLateUpdate() {
   auto* animator = node().Get<engine::Animator>();
@@ -33,4 +33,4 @@ void StateMachineBehaviour4DotX::OnLateUpdate() {
   }
 }
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -9,7 +9,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 
-namespace Halvik {
+namespace halvik {
 
 class StateMachineBehaviour4DotX : public engine::Component {
  public:
@@ -29,4 +29,4 @@ class StateMachineBehaviour4DotX : public engine::Component {
   std::vector<Layer> layers_;
 };
 
-}  // namespace Halvik
+}  // namespace halvik

@@ -7,7 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "framework/halvik_utils.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 constexpr const char* kLayout = "UI/Prefabs/Tips";
@@ -51,4 +51,4 @@ void Tips::OnDestroy() {
   if (sLastTips.get() == this || !sLastTips) sLastTips.reset();
 }
 
-}  // namespace Halvik
+}  // namespace halvik

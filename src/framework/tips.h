@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "framework/ui_binding.h"
 
-namespace Halvik {
+namespace halvik {
 
 class Tips : public engine::Component {
  public:
@@ -35,4 +35,4 @@ class Tips : public engine::Component {
   void Display(const std::string& text, int fontSize, float duration);
 };
 
-}  // namespace Halvik
+}  // namespace halvik

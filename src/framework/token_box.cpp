@@ -4,7 +4,7 @@
 #include "framework/halvik_utils.h"
 #include "progression/game_manager.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 constexpr const char* kLayout = "UI/Prefabs/TokenBox";
@@ -51,4 +51,4 @@ void TokenBox::OnCoinChanged(int value) { vvcoinCount_Text()->SetText(GameManage
 void TokenBox::OnGemChanged(int value) { vvgemCount_Text()->SetText(GameManager::KM(value)); }
 void TokenBox::OnFlagChanged(int value) { vvflagCount_Text()->SetText(GameManager::KM(value)); }
 
-}  // namespace Halvik
+}  // namespace halvik

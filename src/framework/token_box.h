@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 #include "framework/ui_binding.h"
 
-namespace Halvik {
+namespace halvik {
 
 class TokenBox : public engine::Component {
  public:
@@ -48,4 +48,4 @@ class TokenBox : public engine::Component {
   void FadeTo(float alpha);
 };
 
-}  // namespace Halvik
+}  // namespace halvik

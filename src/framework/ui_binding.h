@@ -28,7 +28,7 @@
 #include "engine/ui/rect.h"
 #include "framework/halvik_utils.h"
 
-namespace Halvik {
+namespace halvik {
 
 class NodeBinding {
  public:
@@ -74,22 +74,26 @@ class ComponentBinding {
 // A UI node's placement is its ui::Rect.
 using PlacementBinding = ComponentBinding<engine::ui::Rect>;
 
-}  // namespace Halvik
+}  // namespace halvik
+
+namespace halvik {
 
 #define HALVIK_VV_NAMED(accessor, nodeName)                                        \
-  ::Halvik::NodeBinding vv##accessor##_node_{nodeName};                             \
+  ::halvik::NodeBinding vv##accessor##_node_{nodeName};                             \
   ::engine::Ref<::engine::Node> vv##accessor() { return vv##accessor##_node_.Get(*this); }
 
 #define HALVIK_VV(name) HALVIK_VV_NAMED(name, #name)
 
 #define HALVIK_VV_ROOT(name)                                                       \
-  ::Halvik::NodeBinding vv##name##_node_ = ::Halvik::NodeBinding::Root();           \
+  ::halvik::NodeBinding vv##name##_node_ = ::halvik::NodeBinding::Root();           \
   ::engine::Ref<::engine::Node> vv##name() { return vv##name##_node_.Get(*this); }
 
 #define HALVIK_VV_COMPONENT(name, Type)                                            \
-  ::Halvik::ComponentBinding<Type> vv##name##_##Type##_binding_{vv##name##_node_};  \
+  ::halvik::ComponentBinding<Type> vv##name##_##Type##_binding_{vv##name##_node_};  \
   ::engine::Ref<Type> vv##name##_##Type() { return vv##name##_##Type##_binding_.Get(*this); }
 
 #define HALVIK_VV_PLACEMENT(name)                                                  \
-  ::Halvik::PlacementBinding vv##name##_Rect_binding_{vv##name##_node_};            \
+  ::halvik::PlacementBinding vv##name##_Rect_binding_{vv##name##_node_};            \
   ::engine::Ref<::engine::ui::Rect> vv##name##_Rect() { return vv##name##_Rect_binding_.Get(*this); }
+
+}  // namespace halvik

@@ -12,6 +12,8 @@
 #include "engine/reset_registry.h"
 #include "platform/sdk_controller.h"
 
+namespace halvik {
+
 namespace {
 const engine::ResetRegistration kReset("ABTestManager", &ABTestManager::Clear);
 }  // namespace
@@ -82,3 +84,5 @@ void ABTestManager::Put(const std::string& name, int group) {
   }
   functions.emplace_back(name, group);
 }
+
+}  // namespace halvik

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace halvik {
+
 class ABTestManager {
  public:
   static std::string autoName();
@@ -34,3 +36,5 @@ class ABTestManager {
   // In the order the experiments were first set.
   static inline std::vector<std::pair<std::string, int>> functions;
 };
+
+}  // namespace halvik

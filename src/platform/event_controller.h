@@ -5,6 +5,8 @@
 
 #include "engine/event.h"
 
+namespace halvik {
+
 class EventController {
  public:
   // The grade index whose reward was claimed.
@@ -33,3 +35,5 @@ class EventController {
     getNewGiftRewardEvent.RemoveAll();
   }
 };
+
+}  // namespace halvik

@@ -19,6 +19,8 @@
 #include "platform/online_time.h"
 #include "platform/platform_settings.h"
 
+namespace halvik {
+
 std::string_view ChannelName(HalvikApplication::Channel channel) { return EnumName(channel); }
 
 std::string_view AdsTypeName(HalvikApplication::AdsType adsType) { return EnumName(adsType); }
@@ -37,7 +39,6 @@ std::optional<HalvikApplication::Channel> ParseChannel(std::string_view text) {
   if (!IsEnumMember(channel)) return std::nullopt;
   return channel;
 }
-
 
 namespace {
 const engine::ResetRegistration kReset("HalvikApplication", [] {
@@ -172,3 +173,5 @@ bool HalvikApplication::OnNativeCall(std::string_view method, const std::optiona
   }
   return false;
 }
+
+}  // namespace halvik

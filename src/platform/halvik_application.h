@@ -30,6 +30,8 @@ namespace engine {
 class Texture2D;
 }
 
+namespace halvik {
+
 class HalvikApplication : public engine::Component, public engine::platform::NativeReceiver {
  public:
   enum class Channel {
@@ -363,3 +365,5 @@ struct EnumMembers<HalvikApplication::AdsType> {
       {"OBRIN_APPLOVING_ADS", 7},
   }};
 };
+
+}  // namespace halvik

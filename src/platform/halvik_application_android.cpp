@@ -6,6 +6,8 @@
 
 #include "platform/waitting_dialog.h"
 
+namespace halvik {
+
 void HalvikApplicationAndroidImp::ShowInterstitialAd(Completed completed) {
   ShowInterstitialAdForTag("Interstitial", std::move(completed));
 }
@@ -168,3 +170,5 @@ bool HalvikApplicationAndroidImp::FacebookHasAuthorized() { throw std::logic_err
 std::string HalvikApplicationAndroidImp::FacebookUserId() { throw std::logic_error("not implemented"); }
 void HalvikApplicationAndroidImp::FacebookLogin(FacebookCompleted) { throw std::logic_error("not implemented"); }
 void HalvikApplicationAndroidImp::FacebookLogout() { throw std::logic_error("not implemented"); }
+
+}  // namespace halvik

@@ -8,6 +8,8 @@
 
 #include "platform/halvik_application.h"
 
+namespace halvik {
+
 class HalvikApplicationAndroidImp : public HalvikApplication {
  public:
   using HalvikApplication::Share;
@@ -99,3 +101,5 @@ class HalvikApplicationAndroidImp : public HalvikApplication {
   engine::RoutineHandle completionWait_;
   bool completionPending_ = false;
 };
+
+}  // namespace halvik

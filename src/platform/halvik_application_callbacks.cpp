@@ -10,6 +10,8 @@
 #include "engine/prefs.h"
 #include "platform/halvik_application.h"
 
+namespace halvik {
+
 namespace {
 
 std::vector<std::string> SplitFields(const std::string& text) {
@@ -156,3 +158,5 @@ void HalvikApplication::callback_antiAddictionNotified(const std::string& text) 
   model.limitType = static_cast<AntiAddictionLimitType>(*limit);
   onAntiAddictionNotified.Invoke(model);
 }
+
+}  // namespace halvik

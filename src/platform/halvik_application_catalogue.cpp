@@ -13,6 +13,8 @@
 #include "platform/halvik_application.h"
 #include "platform/iap_product.h"
 
+namespace halvik {
+
 namespace {
 
 using OrderedJson = nlohmann::ordered_json;
@@ -135,3 +137,5 @@ void HalvikApplication::callback_updateProductIdentifiers(const std::string& rem
   mIapProdcutMapDirty = true;
   onIapProductUpdated.Invoke();
 }
+
+}  // namespace halvik

@@ -7,6 +7,8 @@
 #include "engine/random.h"
 #include "platform/halvik_application.h"
 
+namespace halvik {
+
 std::string HalvikApplication::getRandomString(const std::string& str) {
   static constexpr std::string_view kSeparator = "|||";
   std::vector<std::string> variants;
@@ -48,3 +50,5 @@ void HalvikApplication::AddCommonLocalNotifications(const std::string& morrowMsg
   for (int days : night ? std::array{2, 4, 6} : std::array{3, 5, 7})
     AddLocalNotification(getRandomString(day468Msg), secondsUntil(days, 18));
 }
+
+}  // namespace halvik

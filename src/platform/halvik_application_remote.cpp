@@ -9,6 +9,8 @@
 #include "platform/halvik_application.h"
 #include "platform/platform_settings.h"
 
+namespace halvik {
+
 namespace {
 
 std::string LocalDateTimeText() {
@@ -47,3 +49,5 @@ engine::Routine HalvikApplication::DoRequestRemoteParams() {
   // Each listener runs guarded: one that fails is logged and the others still hear the news.
   onGetRemoteParamsCompleted.Invoke();
 }
+
+}  // namespace halvik

@@ -7,6 +7,8 @@
 
 #include "platform/halvik_application.h"
 
+namespace halvik {
+
 namespace {
 
 // The member only when the document is an object that has it.
@@ -60,3 +62,5 @@ bool HalvikApplication::ReadRemoteParams(std::string_view body) {
   canIapByRemote_ = GetRemoteBool("iap", true);
   return true;
 }
+
+}  // namespace halvik

@@ -8,6 +8,8 @@
 #include "engine/random.h"
 #include "engine/text/format.h"
 
+namespace halvik {
+
 namespace {
 
 // One chance in two, drawn anew at every call.
@@ -150,3 +152,5 @@ std::string HalvikApplicationStandaloneImp::udid() { return engine::platform::De
 void HalvikApplicationStandaloneImp::FacebookLogin(FacebookCompleted callback) {
   if (callback) callback(false, "none");
 }
+
+}  // namespace halvik

@@ -5,6 +5,8 @@
 
 #include "platform/halvik_application.h"
 
+namespace halvik {
+
 class HalvikApplicationStandaloneImp : public HalvikApplication {
  public:
   using HalvikApplication::Share;
@@ -74,3 +76,5 @@ class HalvikApplicationStandaloneImp : public HalvikApplication {
 
 // The application root derives from this.
 class HalvikApplicationImp : public HalvikApplicationStandaloneImp {};
+
+}  // namespace halvik

@@ -8,6 +8,8 @@
 #include "engine/log.h"
 #include "engine/text/format.h"
 
+namespace halvik {
+
 namespace {
 
 std::string TextOf(const nlohmann::ordered_json& value) {
@@ -75,3 +77,5 @@ const std::string& HalvikApplication::IapProduct::subscriptionDetail() const {
   }
   return mSubscriptionDetail;
 }
+
+}  // namespace halvik

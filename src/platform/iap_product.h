@@ -8,6 +8,8 @@
 
 #include "platform/halvik_application.h"
 
+namespace halvik {
+
 class HalvikApplication::IapProduct {
  public:
   IapProduct(std::string productId, const nlohmann::ordered_json& value);
@@ -36,3 +38,5 @@ class HalvikApplication::IapProduct {
  private:
   mutable std::string mSubscriptionDetail;
 };
+
+}  // namespace halvik

@@ -7,6 +7,8 @@
 #include "engine/time.h"
 #include "platform/halvik_application.h"
 
+namespace halvik {
+
 float OnlineTime::TotalOnlineTime() const {
   return mTotalOnlineTime + static_cast<float>(engine::Time::sinceStartup() - mLastRecordTime);
 }
@@ -43,3 +45,5 @@ void OnlineTime::OnFocus(bool focused) {
 }
 
 void OnlineTime::OnQuit() { Record(); }
+
+}  // namespace halvik

@@ -6,6 +6,8 @@
 
 #include "engine/component.h"
 
+namespace halvik {
+
 class OnlineTime : public engine::Component {
  public:
   static constexpr int minRequestInterval = 30;
@@ -25,3 +27,5 @@ class OnlineTime : public engine::Component {
   float mTotalOnlineTime = 0;
   double mLastRecordTime = 0;
 };
+
+}  // namespace halvik

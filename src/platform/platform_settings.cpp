@@ -11,6 +11,8 @@
 #include "engine/log.h"
 #include "engine/reset_registry.h"
 
+namespace halvik {
+
 namespace {
 
 std::optional<PlatformSettings>& Current() {
@@ -91,3 +93,5 @@ void PlatformSettings::Reset() { Current().reset(); }
 namespace {
 const engine::ResetRegistration kReset("PlatformSettings", &PlatformSettings::Reset);
 }  // namespace
+
+}  // namespace halvik

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace halvik {
+
 struct PlatformSettings {
   std::string adsAppId;
   std::string adsAppKey;
@@ -28,3 +30,5 @@ struct PlatformSettings {
   // The file's values with the environment's overrides; missing values stay empty.
   static PlatformSettings Load(const std::filesystem::path& file);
 };
+
+}  // namespace halvik

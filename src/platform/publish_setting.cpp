@@ -6,6 +6,8 @@
 #include "engine/reset_registry.h"
 #include "engine/resources.h"
 
+namespace halvik {
+
 namespace {
 
 std::optional<PublishSettingSO>& Loaded() {
@@ -137,3 +139,5 @@ bool PublishSettingData::HasHalvikLogo(ChannelType channel) {
   return channel != ChannelType::PlovexH5 && channel != ChannelType::XiaomiH5Oversea &&
          channel != ChannelType::Wexley && channel != ChannelType::Yandex;
 }
+
+}  // namespace halvik

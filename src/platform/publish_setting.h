@@ -8,6 +8,8 @@
 
 #include "data/enum_names.h"
 
+namespace halvik {
+
 enum class ChannelType {
   None = 0,
   VivoMini = 1,
@@ -105,3 +107,5 @@ template <>
 struct EnumMembers<ForcedLanguage> {
   static constexpr std::array<EnumMember, 3> list{{{"Default", 0}, {"English", 1}, {"Portuguese", 2}}};
 };
+
+}  // namespace halvik

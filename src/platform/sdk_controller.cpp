@@ -13,6 +13,8 @@
 #include "platform/event_controller.h"
 #include "platform/platform_settings.h"
 
+namespace halvik {
+
 // Scenes place the controller (the application root's object carries it).
 HALVIK_COMPONENT(SDKController, engine::fields::None());
 
@@ -97,3 +99,5 @@ void AntiAddictionListenerProxy::OnFailed(int code, const std::string& message) 
       engine::Log::Info(message);
   });
 }
+
+}  // namespace halvik

@@ -16,6 +16,8 @@
 #include "engine/platform/store_sdk.h"
 #include "platform/track_data.h"
 
+namespace halvik {
+
 class SDKControllerBase : public engine::Component {
  public:
   static int GetInt(std::string_view key, int value);
@@ -96,3 +98,5 @@ class AntiAddictionListenerProxy : public engine::platform::AntiAddictionListene
   // Codes 2003 and 2005 quit the application; every other code logs the message.
   void OnFailed(int code, const std::string& message) override;
 };
+
+}  // namespace halvik

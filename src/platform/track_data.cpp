@@ -5,6 +5,8 @@
 #include "engine/log.h"
 #include "platform/platform_settings.h"
 
+namespace halvik {
+
 namespace {
 
 constexpr std::array<std::string_view, TrackData::kTrackTypeCount> kNames{{
@@ -206,3 +208,5 @@ const std::vector<TrackData::TrackType>& TrackData::wxTrackList() {
   }();
   return list;
 }
+
+}  // namespace halvik

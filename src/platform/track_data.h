@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace halvik {
+
 class TrackData {
  public:
   enum class TrackType {
@@ -177,3 +179,5 @@ class TrackData {
 
   static std::string_view Name(TrackType type);
 };
+
+}  // namespace halvik

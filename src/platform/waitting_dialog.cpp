@@ -11,12 +11,14 @@
 #include "engine/ui/canvas_group.h"
 #include "framework/halvik_utils.h"
 
+namespace halvik {
+
 namespace {
 
 class TemplateLayout : public WaittingDialog::Layout {
  public:
   void Load(std::function<void(engine::Node*)> arrived) override {
-    auto load = Halvik::HalvikUtils::GetTempHandle("Prefabs/WaittingDialog");
+    auto load = halvik::HalvikUtils::GetTempHandle("Prefabs/WaittingDialog");
     load->OnCompleted([arrived = std::move(arrived)](engine::AssetLoad<engine::ObjectTemplate>& done) {
       arrived(done.result() ? &engine::Templates::Instantiate(*done.result(), nullptr) : nullptr);
     });
@@ -106,3 +108,5 @@ void WaittingDialog::OnUpdate() {
 void WaittingDialog::OnDestroy() {
   if (instance_ == this) instance_.reset();
 }
+
+}  // namespace halvik

@@ -14,6 +14,8 @@ namespace engine {
 class Node;
 }
 
+namespace halvik {
+
 class WaittingDialog : public engine::Component {
  public:
   static constexpr float kFadeSeconds = 0.3f;
@@ -54,3 +56,5 @@ class WaittingDialog : public engine::Component {
   float elapsed_ = 0;
   bool fading_ = false;
 };
+
+}  // namespace halvik

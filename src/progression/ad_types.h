@@ -2,6 +2,8 @@
 // The advertising placements and the tracking of their impressions, apart from GameManager so that a
 // button can name its placement without the whole game service (GameManager carries them as aliases).
 
+namespace halvik {
+
 enum class eAdsTag {
   none = 0,
   banner_game = 1,
@@ -49,3 +51,5 @@ enum class eTrack_ad_position_type {
   accelerate = 7, upgrade = 8, skip = 9, save = 10, task = 11, share = 12,
 };
 enum class eTrackAdBehavior { gt_ad_button_show = 0, gt_ad_button_click = 1, gt_ad_click = 2, gt_ad_show = 3, gt_ad_show_end = 4 };
+
+}  // namespace halvik

@@ -13,6 +13,8 @@
 #include "progression/player_gaming_grade_data.h"
 #include "progression/progression_services.h"
 
+namespace halvik {
+
 namespace {
 
 void SaveInt(const std::string& key, int value) {
@@ -109,3 +111,5 @@ void ChallengeManager::Complete() {
   }
   PlayerGamingGradeData::Ins().SetStarCount(1);
 }
+
+}  // namespace halvik

@@ -7,6 +7,8 @@
 
 #include "progression/theme_manager.h"
 
+namespace halvik {
+
 class ActivityChallengeTemplate;
 class LevelTemplate;
 
@@ -53,3 +55,5 @@ class ChallengeManager {
   ChallengeManager();
   static inline std::unique_ptr<ChallengeManager> instance_;
 };
+
+}  // namespace halvik

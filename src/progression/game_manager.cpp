@@ -24,6 +24,8 @@
 #include "progression/task_manager.h"
 #include "progression/theme_manager.h"
 
+namespace halvik {
+
 namespace {
 
 constexpr const char* kTimeScaleTweenId = "SetTimeScale";
@@ -286,3 +288,5 @@ int GameManager::GetAttributeIndex(const MotorcycleTemplate& target, const Motor
   auto it = std::find(target.attributeList.begin(), target.attributeList.end(), &attribute);
   return it == target.attributeList.end() ? 0 : static_cast<int>(it - target.attributeList.begin());
 }
+
+}  // namespace halvik

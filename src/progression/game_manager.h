@@ -20,15 +20,22 @@
 #include "engine/text/format.h"
 #include "progression/ad_types.h"
 
+namespace halvik {
+
 class MainTemplate;
 class WeaponTemplate;
 class WeaponAttributeTemplate;
 class MotorcycleTemplate;
 class MotorcycleAttributeTemplate;
 class ShopData;
+
+}  // namespace halvik
+
 namespace engine {
 class Node;
 }
+
+namespace halvik {
 
 class GameManager {
  public:
@@ -369,3 +376,5 @@ template <>
 struct EnumMembers<GameManager::eTrackActivityType> {
   static constexpr std::array<EnumMember, 2> list{{{"signin", 1}, {"task", 2}}};
 };
+
+}  // namespace halvik

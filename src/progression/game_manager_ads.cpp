@@ -17,6 +17,8 @@
 #include "progression/progression_services.h"
 #include "progression/theme_manager.h"
 
+namespace halvik {
+
 namespace {
 
 // The listener object of the two video events, so a second request cannot add them twice.
@@ -199,7 +201,7 @@ void GameManager::ShowNativeAd(engine::Node* window) {
   if (ThemeManager::Instance().playTimes() < info.openLevel || !info.open || info.dayRemainTimes() < 1) return;
   if (UnscaledNow() - sLastNativeAdTime <= static_cast<float>(info.cdSeconds)) return;
   info.SetDayRemainTimes(info.dayRemainTimes() - 1);
-  engine::ui::Canvas* canvas = Halvik::HalvikUtils::RootCanvas();
+  engine::ui::Canvas* canvas = halvik::HalvikUtils::RootCanvas();
   float scale = canvas ? canvas->scaleFactor() : 1.0f;
   app->ShowNativeAd(static_cast<int>(scale * 270));
   app->HideBanner();
@@ -207,7 +209,7 @@ void GameManager::ShowNativeAd(engine::Node* window) {
   engine::Vector3 up = window->localPosition();
   window->SetLocalPosition(engine::Vector3(up.x, up.y + 200, up.z));
   for (const char* name : {"confirm", "getfree", "nothanks"}) {
-    if (engine::Node* child = Halvik::HalvikUtils::FindNodeByName(window, name)) {
+    if (engine::Node* child = halvik::HalvikUtils::FindNodeByName(window, name)) {
       engine::Vector3 p = child->localPosition();
       child->SetLocalPosition(engine::Vector3(p.x, p.y - 600, p.z));
     }
@@ -272,3 +274,5 @@ void GameManager::Restore(std::function<void()> callback) {
     if (callback) callback();
   });
 }
+
+}  // namespace halvik

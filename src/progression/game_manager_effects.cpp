@@ -17,6 +17,8 @@
 #include "progression/game_manager.h"
 #include "progression/particle_system_target.h"
 
+namespace halvik {
+
 namespace {
 
 constexpr const char* kCoinFly = "Effect/gold/gold";
@@ -39,7 +41,7 @@ const engine::FieldList& ParticleSystemTargetFields() {
 HALVIK_COMPONENT(ParticleSystemTarget, ParticleSystemTargetFields());
 
 engine::Node& GameManager::PlayEffect(const std::string& name, engine::Node* parent) {
-  return Halvik::HalvikUtils::Instantiate("Effect/" + name + "/" + name, parent);
+  return halvik::HalvikUtils::Instantiate("Effect/" + name + "/" + name, parent);
 }
 
 void GameManager::TranslateEffectSimulationWorldToCustom(engine::Node& node, engine::Node& customSimulationSpace) {
@@ -54,9 +56,9 @@ void GameManager::TranslateEffectSimulationWorldToCustom(engine::Node& node, eng
 }
 
 void GameManager::PlayFlyEffect(const std::string& path, engine::Vector3 begin, engine::Node& end) {
-  Halvik::SampleSound2D::PlayEffect("1010");
+  halvik::SampleSound2D::PlayEffect("1010");
   engine::Ref<engine::Node> target(&end);
-  auto load = engine::Assets::LoadAsync<engine::ObjectTemplate>(Halvik::HalvikUtils::GetTemplateAddress(path));
+  auto load = engine::Assets::LoadAsync<engine::ObjectTemplate>(halvik::HalvikUtils::GetTemplateAddress(path));
   load->OnCompleted([begin, target](engine::AssetLoad<engine::ObjectTemplate>& done) {
     if (!done.succeeded() || !done.result()) return;
     engine::Node& effect = engine::Templates::Instantiate(*done.result());
@@ -68,7 +70,7 @@ void GameManager::PlayFlyEffect(const std::string& path, engine::Vector3 begin, 
 
 engine::Node* GameManager::PlayITOEffect(const std::string& name, engine::Node* parent, float delayDestroy) {
   std::shared_ptr<engine::ObjectTemplate> original =
-      Halvik::ResourceCollector::GetITOEffect(Halvik::HalvikUtils::GetTemplateAddress("Effect/ITO/" + name));
+      halvik::ResourceCollector::GetITOEffect(halvik::HalvikUtils::GetTemplateAddress("Effect/ITO/" + name));
   if (!original) return nullptr;
   engine::Node& effect = engine::Templates::Instantiate(*original, parent);
   if (delayDestroy > 0) engine::Destroy(effect, delayDestroy);
@@ -77,7 +79,7 @@ engine::Node* GameManager::PlayITOEffect(const std::string& name, engine::Node* 
 
 void GameManager::PlayFlash(engine::Node& parent) {
   engine::Ref<engine::Node> owner(&parent);
-  Halvik::HalvikUtils::GetTempHandle(kFlash)->OnCompleted([owner](engine::AssetLoad<engine::ObjectTemplate>& done) {
+  halvik::HalvikUtils::GetTempHandle(kFlash)->OnCompleted([owner](engine::AssetLoad<engine::ObjectTemplate>& done) {
     engine::Node* node = owner.get();
     if (!node || !done.result()) return;
     engine::Node& effect = engine::Templates::Instantiate(*done.result(), node);
@@ -99,14 +101,14 @@ engine::Node& GameManager::ShowFingerHint(engine::Node& parent) {
   canvas->SetOverrideSorting(true);
   canvas->SetSortingOrder(100);
   if (!parent.Get<engine::ui::GraphicRaycaster>()) parent.Add<engine::ui::GraphicRaycaster>();
-  return Halvik::HalvikUtils::Instantiate(kFinger, &parent);
+  return halvik::HalvikUtils::Instantiate(kFinger, &parent);
 }
 
 namespace {
 
 // The bar's icon for one currency, or null without a bar.
-engine::Node* BarIcon(engine::Ref<engine::Node> (Halvik::TokenBox::*icon)()) {
-  Halvik::TokenBox* bar = Halvik::TokenBox::instance.get();
+engine::Node* BarIcon(engine::Ref<engine::Node> (halvik::TokenBox::*icon)()) {
+  halvik::TokenBox* bar = halvik::TokenBox::instance.get();
   return bar ? (bar->*icon)().get() : nullptr;
 }
 
@@ -115,13 +117,15 @@ engine::Node* BarIcon(engine::Ref<engine::Node> (Halvik::TokenBox::*icon)()) {
 void GameManager::FlyCoinFrom(engine::Node& begin) { FlyCoinFrom(begin.position()); }
 
 void GameManager::FlyCoinFrom(engine::Vector3 begin) {
-  if (engine::Node* icon = BarIcon(&Halvik::TokenBox::vvcoinIcon)) PlayFlyEffect(kCoinFly, begin, *icon);
+  if (engine::Node* icon = BarIcon(&halvik::TokenBox::vvcoinIcon)) PlayFlyEffect(kCoinFly, begin, *icon);
 }
 
 void GameManager::FlyGemFrom(engine::Node& begin) {
-  if (engine::Node* icon = BarIcon(&Halvik::TokenBox::vvgemIcon)) PlayFlyEffect(kGemFly, begin.position(), *icon);
+  if (engine::Node* icon = BarIcon(&halvik::TokenBox::vvgemIcon)) PlayFlyEffect(kGemFly, begin.position(), *icon);
 }
 
 void GameManager::FlyFlagFrom(engine::Node& begin) {
-  if (engine::Node* icon = BarIcon(&Halvik::TokenBox::vvflagIcon)) PlayFlyEffect(kFlagFly, begin.position(), *icon);
+  if (engine::Node* icon = BarIcon(&halvik::TokenBox::vvflagIcon)) PlayFlyEffect(kFlagFly, begin.position(), *icon);
 }
+
+}  // namespace halvik

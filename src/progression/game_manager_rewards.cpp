@@ -16,6 +16,8 @@
 #include "progression/shop_data.h"
 #include "progression/theme_manager.h"
 
+namespace halvik {
+
 namespace {
 
 int RemoteInt(const char* key, int defaultValue) {
@@ -261,3 +263,5 @@ void GameManager::ClearTrialData(bool isMotor, bool isWeapon) {
     weaponTrialUsedLevels = 0;
   }
 }
+
+}  // namespace halvik

@@ -10,6 +10,8 @@
 #include "progression/theme_manager.h"
 #include "progression/game_manager.h"
 
+namespace halvik {
+
 namespace {
 
 int RoundSeconds(float duration) { return static_cast<int>(duration + 0.5f); }
@@ -153,3 +155,5 @@ void GameManager::TrackEndPlay(EndPlayType endPlayType, float duration, int kill
 void GameManager::TrackEndPlay_Incomplete(float duration, int kill_num, float percentage, int rank, int continueTimes) {
   TrackEndPlay(EndPlayType::incomplete, duration, kill_num, percentage, rank, "none", continueTimes, "none", 0, 0, 0);
 }
+
+}  // namespace halvik

@@ -6,6 +6,8 @@
 #include "data/binary_tools.h"
 #include "progression/game_manager.h"
 
+namespace halvik {
+
 namespace {
 
 constexpr std::size_t kMinEntrySize = 4 * 5 + 1 + 1 + 4;
@@ -129,3 +131,5 @@ int GradeDesignData::GetGradeIndex(int starCount) {
 }
 
 float GradeDesignData::GetGradeCoinMul(int index) { return Row(index).gradeAddCoinMul; }
+
+}  // namespace halvik

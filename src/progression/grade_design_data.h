@@ -11,6 +11,8 @@
 #include "data/config_enums.h"
 #include "data/enum_names.h"
 
+namespace halvik {
+
 // The tier; the member names are what spreadsheet cells and the tier sprite names ("T_" + name) spell.
 enum class GradeType : int { 青铜 = 0, 白银 = 1, 黄金 = 2, 铂金 = 3, 钻石 = 4, 大师 = 5, 巅峰 = 6 };
 
@@ -66,3 +68,5 @@ class GradeDesignData {
   // The row of grade `index`; a number the table lacks throws std::out_of_range.
   static const DesignGradeData& Row(int index);
 };
+
+}  // namespace halvik

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+namespace halvik {
+
 void ParticleSystemTarget::OnCreate() { currentPS = node().Get<engine::ParticleSystem>(); }
 
 void ParticleSystemTarget::OnUpdate() {
@@ -31,3 +33,5 @@ engine::Vector3 ParticleSystemTarget::ConvertToTargetPosition() const {
   engine::Vector3 scale = ps->node().lossyScale();
   return engine::Vector3(position.x * scale.x, position.y * scale.y, position.z * scale.z);
 }
+
+}  // namespace halvik

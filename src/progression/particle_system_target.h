@@ -9,6 +9,8 @@
 #include "engine/node.h"
 #include "engine/object.h"
 
+namespace halvik {
+
 class ParticleSystemTarget : public engine::Component {
  public:
   float Speed = 1;
@@ -21,3 +23,5 @@ class ParticleSystemTarget : public engine::Component {
   // The target's position in the particle system's simulation frame, scaled by its lossy scale.
   engine::Vector3 ConvertToTargetPosition() const;
 };
+
+}  // namespace halvik

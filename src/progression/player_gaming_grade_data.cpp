@@ -7,6 +7,8 @@
 #include "data/config_cells.h"
 #include "engine/prefs.h"
 
+namespace halvik {
+
 namespace {
 
 constexpr const char* kStatesKey = "GradeGamingData";
@@ -119,3 +121,5 @@ bool PlayerGamingGradeData::IsFirstNoReward(int index) {
     throw std::out_of_range("IsFirstNoReward: no grade at position " + std::to_string(index));
   return gradeData[index - 1].hasGetReward != 0 && gradeData[index].hasGetReward == 0;
 }
+
+}  // namespace halvik

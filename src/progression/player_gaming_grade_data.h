@@ -7,6 +7,8 @@
 
 #include "progression/grade_design_data.h"
 
+namespace halvik {
+
 struct GamingGradeData {
   int gradeLevel = 0;    // the grade's number, 1-based
   int hasGetReward = 0;  // 0 not reached, 2 claimable, 1 claimed
@@ -42,3 +44,5 @@ class PlayerGamingGradeData {
  private:
   PlayerGamingGradeData() = default;
 };
+
+}  // namespace halvik

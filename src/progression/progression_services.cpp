@@ -6,6 +6,8 @@
 #include "platform/sdk_controller.h"
 #include "progression/game_manager.h"
 
+namespace halvik {
+
 namespace {
 const engine::ResetRegistration kReset("ProgressionServices", [] {
   ProgressionServices::application = nullptr;
@@ -24,3 +26,5 @@ void ChallengeBossPanel::UnlockBoss(int index, int level) {
   SDKControllerBase::SetInt(key, level);
   engine::Prefs::Save();
 }
+
+}  // namespace halvik

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace halvik {
+
 class HalvikApplication;
 
 struct ProgressionServices {
@@ -24,3 +26,5 @@ class ChallengeBossPanel {
  public:
   static void UnlockBoss(int index, int level);
 };
+
+}  // namespace halvik

@@ -15,6 +15,8 @@
 #include "progression/progression_services.h"
 #include "progression/theme_manager.h"
 
+namespace halvik {
+
 namespace {
 
 void SaveInt(const std::string& key, int value) {
@@ -197,3 +199,5 @@ ShopDataMotorcycle::ShopDataMotorcycle(const MotorcycleTemplate& row, int index)
 
 ShopDataWeapon::ShopDataWeapon(const WeaponTemplate& row, int index)
     : ShopDataGenericity(ItemType::weapon, Describe(row, index), row) {}
+
+}  // namespace halvik

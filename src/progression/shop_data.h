@@ -10,6 +10,8 @@
 #include "data/enum_names.h"
 #include "engine/event.h"
 
+namespace halvik {
+
 class QualityTemplate;
 class MotorcycleTemplate;
 class MotorcycleAttributeTemplate;
@@ -123,3 +125,5 @@ class ShopDataWeapon : public ShopDataGenericity<WeaponTemplate, WeaponAttribute
   ShopDataWeapon(const WeaponTemplate& row, int index);
   ItemType type() const override { return ItemType::weapon; }
 };
+
+}  // namespace halvik

@@ -12,6 +12,8 @@
 #include "progression/game_manager.h"
 #include "progression/progression_services.h"
 
+namespace halvik {
+
 ShopManager& ShopManager::Instance() {
   if (!instance_) {
     instance_.reset(new ShopManager());
@@ -173,3 +175,5 @@ void ShopManager::OnWatchWeaponAds() {
   for (ShopDataWeapon* item : weapons)
     if (!item->getted && item->getAdsTimes > 0 && item->watchAdsTimes >= item->getAdsTimes) item->Get("ad");
 }
+
+}  // namespace halvik

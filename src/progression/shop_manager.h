@@ -10,6 +10,8 @@
 #include "engine/object.h"
 #include "progression/shop_data.h"
 
+namespace halvik {
+
 class HalvikApplication;
 
 class ShopManager {
@@ -62,3 +64,5 @@ class ShopManager {
   // address is not taken for it.
   static inline engine::Ref<HalvikApplication> restoreApp_;
 };
+
+}  // namespace halvik

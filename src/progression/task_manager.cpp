@@ -16,6 +16,8 @@
 #include "progression/game_manager.h"
 #include "progression/progression_services.h"
 
+namespace halvik {
+
 std::unique_ptr<TaskNode> TaskNode::Serialize(const nlohmann::json& jd) {
   if (!jd.is_object()) return nullptr;
   auto key = jd.find("key");
@@ -170,3 +172,5 @@ bool UrgentTask::Excute(UrgentTaskType type, int value) {
   onExcute.Invoke(this);
   return true;
 }
+
+}  // namespace halvik

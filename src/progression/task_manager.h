@@ -14,6 +14,8 @@
 #include "engine/component.h"
 #include "engine/event.h"
 
+namespace halvik {
+
 class TaskTemplate;
 class UrgentTaskTemplate;
 
@@ -93,3 +95,5 @@ class UrgentTask {
   bool Excute(UrgentTaskType type) { return Excute(type, 1); }
   bool Excute(UrgentTaskType type, int value);
 };
+
+}  // namespace halvik

@@ -17,6 +17,8 @@
 #include "progression/player_gaming_grade_data.h"
 #include "progression/progression_services.h"
 
+namespace halvik {
+
 void Theme::SetupGlobalEnvironment() {
   const ThemeTemplate& row = *template_;
   engine::RenderSettings::SetFogColor(
@@ -163,3 +165,5 @@ void ThemeManager::JumpToPreLevel() {
   engine::Prefs::Save();
   RefreshData();
 }
+
+}  // namespace halvik

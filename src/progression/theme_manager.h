@@ -5,11 +5,18 @@
 #include <memory>
 #include <vector>
 
+namespace halvik {
+
 class ThemeTemplate;
 class LevelTemplate;
+
+}  // namespace halvik
+
 namespace engine {
 class Material;
 }
+
+namespace halvik {
 
 class Theme {
  public:
@@ -49,3 +56,5 @@ class ThemeManager {
   int playTimes_ = 0;
   static inline std::unique_ptr<ThemeManager> instance_;
 };
+
+}  // namespace halvik

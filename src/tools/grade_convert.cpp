@@ -8,6 +8,8 @@
 #include "data/excel_tool.h"
 #include "engine/app.h"
 
+namespace halvik {
+
 namespace {
 
 constexpr int kFirstGradeRow = 2;
@@ -68,3 +70,5 @@ bool ExcelToBinaryEditor_GradeData::SaveToBinary() {
   DesignGradeTable table = ExcelToDesignGradeData();
   return SaveBinaryTool::SaveBinary_Res(table, DataPath::DesignBinaryData, DataPath::DesignGradeData);
 }
+
+}  // namespace halvik

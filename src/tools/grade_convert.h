@@ -7,6 +7,8 @@
 
 #include "progression/grade_design_data.h"
 
+namespace halvik {
+
 class ExcelToBinaryEditor_GradeData {
  public:
   // A missing or unreadable workbook throws ExcelError; a cell its reader cannot take throws
@@ -20,3 +22,5 @@ class ExcelToBinaryEditor_GradeData {
   static DesignGradeTable ExcelToDesignGradeData();
   static bool SaveToBinary();
 };
+
+}  // namespace halvik

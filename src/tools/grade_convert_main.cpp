@@ -6,6 +6,7 @@
 #include "tools/grade_convert.h"
 
 int main(int argc, char** argv) {
+  using namespace halvik;
   if (argc != 3) {
     std::cerr << "usage: halvik-grade-convert GradeData.xlsx OUT\n";
     return 2;

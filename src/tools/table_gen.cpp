@@ -13,6 +13,8 @@
 #include "data/excel_tool.h"
 #include "data/file_write.h"
 
+namespace halvik {
+
 namespace {
 
 using nlohmann::ordered_json;
@@ -293,3 +295,5 @@ std::vector<std::string> GradeWorkbookDifferences(const ordered_json& source, co
   }
   return differences;
 }
+
+}  // namespace halvik

@@ -18,6 +18,8 @@
 
 #include "tools/xlsx_write.h"
 
+namespace halvik {
+
 struct TableSourceError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -45,3 +47,5 @@ std::vector<std::string> GradeWorkbookDifferences(const nlohmann::ordered_json& 
                                                   const std::filesystem::path& workbook);
 
 nlohmann::ordered_json ReadJsonSource(const std::filesystem::path& file);
+
+}  // namespace halvik

@@ -11,6 +11,7 @@
 #include "tools/table_gen.h"
 
 int main(int argc, char** argv) {
+  using namespace halvik;
   if (argc != 4) {
     std::cerr << "usage: halvik-table-gen write|check SOURCES RESOURCES\n"
                  "       halvik-table-gen grade-xlsx|grade-check SOURCE XLSX\n";

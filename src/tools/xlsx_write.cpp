@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace halvik {
+
 void WriteXlsx(const std::filesystem::path& file, const std::vector<XlsxSheet>& sheets, bool inlineStrings) {
   lxw_workbook_options options{};
   options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
@@ -29,3 +31,5 @@ void WriteXlsx(const std::filesystem::path& file, const std::vector<XlsxSheet>& 
   if (error != LXW_NO_ERROR)
     throw std::runtime_error("cannot write the workbook " + file.string() + ": " + lxw_strerror(error));
 }
+
+}  // namespace halvik

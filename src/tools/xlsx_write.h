@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+namespace halvik {
+
 using XlsxValue = std::variant<std::monostate, std::string, double, bool>;
 
 struct XlsxSheet {
@@ -15,3 +17,5 @@ struct XlsxSheet {
 
 // Texts go to the shared string table unless `inlineStrings` is set. Throws std::runtime_error on failure.
 void WriteXlsx(const std::filesystem::path& file, const std::vector<XlsxSheet>& sheets, bool inlineStrings = false);
+
+}  // namespace halvik

@@ -6,6 +6,8 @@
 #include "engine/image/texture2d.h"
 #include "engine/render/shader.h"
 
+namespace halvik {
+
 // Loaded assets stay cached for the process, so the texture needs no keep mark, and replacing the global
 // drops the shader's hold on the previous one.
 void GameWorldTool::SetShadowMap(std::shared_ptr<engine::Texture2D> tex, float width, float height, float offset) {
@@ -18,3 +20,5 @@ void GameWorldTool::SetShadowMap(std::shared_ptr<engine::Texture2D> tex, float w
 void GameWorldTool::SetDefaultShadowMap() {
   SetShadowMap(engine::Assets::Load<engine::Texture2D>("DefaultShadowMap"), 1.0f, 1.0f, 0.0f);
 }
+
+}  // namespace halvik

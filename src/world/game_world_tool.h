@@ -9,9 +9,13 @@ namespace engine {
 class Texture2D;
 }
 
+namespace halvik {
+
 class GameWorldTool {
  public:
   static void SetShadowMap(std::shared_ptr<engine::Texture2D> tex, float width, float height, float offset);
   // The resource texture "DefaultShadowMap" (1 x 1 white), width 1, height 1, offset 0.
   static void SetDefaultShadowMap();
 };
+
+}  // namespace halvik

@@ -8,6 +8,8 @@
 
 #include "app/command_line.h"
 
+namespace halvik {
+
 namespace {
 
 using halvik::CommandLine;
@@ -76,3 +78,5 @@ TEST(CommandLineTest, RefusesWrongValuesNamingTheLimit) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -18,6 +18,8 @@
 #include "data/feature_tables.h"
 #include "engine/app.h"
 
+namespace halvik {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,3 +77,5 @@ TEST(LayoutTexts, EveryStringKeyNodeHasATextInEveryLanguage) {
 }
 
 }  // namespace
+
+}  // namespace halvik

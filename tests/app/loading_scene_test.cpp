@@ -25,7 +25,7 @@
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 namespace fs = std::filesystem;
@@ -435,4 +435,4 @@ TEST_F(SceneFilesTest, AMissingOrBrokenFileBuildsAnEmptySceneNamedInTheError) {
 }
 
 }  // namespace
-}  // namespace Halvik
+}  // namespace halvik

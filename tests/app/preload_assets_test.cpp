@@ -25,9 +25,11 @@
 #include "framework/halvik_utils.h"
 #include "support/engine_fixture.h"
 
+namespace halvik {
+
 namespace {
 
-using Halvik::HalvikUtils;
+using halvik::HalvikUtils;
 
 const std::vector<std::string> kLanguages = {"english", "arabic", "chinese", "chinesetraditional", "farsi", "french",
                                              "german", "japanese", "korean", "portuguese", "russian"};
@@ -246,3 +248,5 @@ TEST_F(PreloadAssets, EverythingLabelledForThePreloadLoads) {
 }
 
 }  // namespace
+
+}  // namespace halvik

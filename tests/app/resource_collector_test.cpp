@@ -23,7 +23,7 @@
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 namespace fs = std::filesystem;
@@ -255,4 +255,4 @@ TEST_F(ResourceCollectorTest, LoadsStartedBeforeAResetAreIgnored) {
 }
 
 }  // namespace
-}  // namespace Halvik
+}  // namespace halvik

@@ -28,6 +28,8 @@
 #include "platform/publish_setting.h"
 #include "support/engine_fixture.h"
 
+namespace halvik {
+
 namespace {
 
 const std::vector<std::string> kLanguages = {"english", "arabic", "chinese", "chinesetraditional", "farsi", "french",
@@ -163,3 +165,5 @@ TEST_F(ShippedContent, FilesReadByAFixedPathLoad) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -14,6 +14,8 @@
 #include "engine/app.h"
 #include "engine/templates.h"
 
+namespace halvik {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,3 +62,5 @@ TEST(ShippedTemplates, EveryComponentKeyIsAFieldOfItsType) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -19,6 +19,8 @@
 #include "framework/sound_2d.h"
 #include "support/engine_fixture.h"
 
+namespace halvik {
+
 namespace {
 
 constexpr std::string_view kMusicFolder = "Audio/Music/";
@@ -34,9 +36,9 @@ class SoundAssets : public testing_support::EngineFixture {
     ConfigManager::Reset();
   }
   void TearDown() override {
-    if (Halvik::Sound2D::instance) Halvik::SampleSound2D::StopAllEffect();
-    Halvik::SampleSound2D::OnKey2Audio = nullptr;
-    Halvik::SampleSound2D::OnKey2AudioNoParam = nullptr;
+    if (halvik::Sound2D::instance) halvik::SampleSound2D::StopAllEffect();
+    halvik::SampleSound2D::OnKey2Audio = nullptr;
+    halvik::SampleSound2D::OnKey2AudioNoParam = nullptr;
     ConfigManager::onLanguageConvert = nullptr;
     ConfigManager::Reset();
     engine::Assets::Clear();
@@ -51,8 +53,8 @@ TEST_F(SoundAssets, EveryRowsClipLoadsAsAudioOfAFittingLength) {
   for (const SoundTemplate* row : rows) {
     ASSERT_NE(row, nullptr);
     SCOPED_TRACE("sound " + row->key + " (" + row->ClipPath + ")");
-    ASSERT_GT(row->ClipPath.size(), Halvik::Sound2D::kClipPrefixLength);
-    std::string address = row->ClipPath.substr(Halvik::Sound2D::kClipPrefixLength);
+    ASSERT_GT(row->ClipPath.size(), halvik::Sound2D::kClipPrefixLength);
+    std::string address = row->ClipPath.substr(halvik::Sound2D::kClipPrefixLength);
 
     const engine::AssetLocation* location = engine::Assets::Locate(address);
     ASSERT_NE(location, nullptr) << "no catalogue entry " << address;
@@ -76,24 +78,26 @@ TEST_F(SoundAssets, EveryRowsClipLoadsAsAudioOfAFittingLength) {
 TEST_F(SoundAssets, EveryKeyStartsPlayingFromItsShippedClip) {
   std::vector<const SoundTemplate*> rows = SoundTemplate::Lis();
   ASSERT_FALSE(rows.empty());
-  Halvik::SampleSound2D::OnKey2Audio = Halvik::Sound2DKey2AudioProxy::OnKey2Audio;
-  Halvik::SampleSound2D::OnKey2AudioNoParam = Halvik::Sound2DKey2AudioProxy::OnKey2AudioNoParam;
-  engine::Node::Create("Application").Add<Halvik::Sound2D>();
+  halvik::SampleSound2D::OnKey2Audio = halvik::Sound2DKey2AudioProxy::OnKey2Audio;
+  halvik::SampleSound2D::OnKey2AudioNoParam = halvik::Sound2DKey2AudioProxy::OnKey2AudioNoParam;
+  engine::Node::Create("Application").Add<halvik::Sound2D>();
   for (const SoundTemplate* row : rows) {
     SCOPED_TRACE("sound " + row->key + " (" + row->ClipPath + ")");
     if (row->ClipPath.find(kMusicFolder) != std::string::npos) {
-      Halvik::SampleSound2D::PlayBackground(row->key, 0, 0);
+      halvik::SampleSound2D::PlayBackground(row->key, 0, 0);
       Frames(1);
-      ASSERT_NE(Halvik::Sound2D::musicSource(), nullptr);
-      EXPECT_TRUE(Halvik::Sound2D::musicSource()->isPlaying());
-      Halvik::SampleSound2D::StopBackground();
+      ASSERT_NE(halvik::Sound2D::musicSource(), nullptr);
+      EXPECT_TRUE(halvik::Sound2D::musicSource()->isPlaying());
+      halvik::SampleSound2D::StopBackground();
     } else {
-      Halvik::SampleSound2D::PlayEffect(row->key);
+      halvik::SampleSound2D::PlayEffect(row->key);
       Frames(1);
-      EXPECT_TRUE(Halvik::SampleSound2D::IsEffectPlaying(row->key));
-      Halvik::SampleSound2D::StopAllEffect();
+      EXPECT_TRUE(halvik::SampleSound2D::IsEffectPlaying(row->key));
+      halvik::SampleSound2D::StopAllEffect();
     }
   }
 }
 
 }  // namespace
+
+}  // namespace halvik

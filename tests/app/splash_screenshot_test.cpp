@@ -18,6 +18,8 @@
 #include "engine/ui/rect.h"
 #include "platform/publish_setting.h"
 
+namespace halvik {
+
 namespace {
 
 class SplashScreenshotTest : public render_test::OffscreenTest {
@@ -82,3 +84,5 @@ TEST_F(SplashScreenshotTest, LogoBlockIsDrawnInItsRectangle) {
 }
 
 }  // namespace
+
+}  // namespace halvik

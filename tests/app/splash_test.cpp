@@ -32,6 +32,8 @@
 #include "progression/game_manager.h"
 #include "progression/progression_services.h"
 
+namespace halvik {
+
 namespace {
 
 using Channel = HalvikApplication::Channel;
@@ -113,10 +115,10 @@ class SplashTest : public platform_test::PlatformFixture {
   }
 
   engine::Node* Find(const char* name) const {
-    return Halvik::HalvikUtils::FindNodeInAllChildren(engine::Ref<engine::Node>(splash->node()), name);
+    return halvik::HalvikUtils::FindNodeInAllChildren(engine::Ref<engine::Node>(splash->node()), name);
   }
   engine::ui::CanvasGroup& Group(const char* name) const { return *Find(name)->Get<engine::ui::CanvasGroup>(); }
-  Halvik::CustomButton& StartButton() const { return *Find("StartButton")->Get<Halvik::CustomButton>(); }
+  halvik::CustomButton& StartButton() const { return *Find("StartButton")->Get<halvik::CustomButton>(); }
   std::string Caption() const { return Find("StartButton")->GetInChildren<engine::ui::Text>(true)->text(); }
   static int FramesFor(float seconds) { return static_cast<int>(seconds * 60.0f + 0.5f); }
 
@@ -475,7 +477,7 @@ TEST_F(SplashTest, TenCoinTapsBankOneHundredCoins) {
   GameApplication::IsLoadingRes = true;
   Start();
   Frames(FramesFor(2.5f));
-  auto& coinButton = *Find("GetCoinButton")->Get<Halvik::CustomButton>();
+  auto& coinButton = *Find("GetCoinButton")->Get<halvik::CustomButton>();
   engine::Node& coin = *Find("CoinObj");
   auto& image = *coin.Get<engine::ui::Image>();
   const engine::Vector3 start = splash->oriCoinPos();
@@ -497,3 +499,5 @@ TEST_F(SplashTest, TenCoinTapsBankOneHundredCoins) {
 }
 
 }  // namespace
+
+}  // namespace halvik

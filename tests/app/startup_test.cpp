@@ -29,6 +29,8 @@
 #include "progression/progression_services.h"
 #include "progression/task_manager.h"
 
+namespace halvik {
+
 namespace {
 
 using engine::platform::FakeAdsSdk;
@@ -52,7 +54,7 @@ std::vector<Sighting>* gJournal = nullptr;
 void See(const std::string& call) {
   if (!gJournal) return;
   gJournal->push_back({call, GameApplication::IsLoadingRes, engine::App::TargetFrameRate() == 60,
-                       static_cast<bool>(Halvik::SampleSound2D::OnKey2Audio), GameManager::config != nullptr,
+                       static_cast<bool>(halvik::SampleSound2D::OnKey2Audio), GameManager::config != nullptr,
                        !engine::Input::multiTouchEnabled(), !engine::Shader::IsKeywordEnabled("_CURVED_SHADOW")});
 }
 
@@ -147,21 +149,21 @@ TEST_F(StartupTest, TheFirstSceneHandsOverThroughTheSplashToGameScene) {
   halvik::RegisterScenes(false);
   engine::Scenes::Load(halvik::kFirstScene);
   // A first run: the splash asks for consent once its notice is over.
-  Halvik::MessageBox* box = nullptr;
+  halvik::MessageBox* box = nullptr;
   for (int frame = 0; frame < 600 && !box; ++frame) {
     Frames(1);
-    box = engine::Scenes::FindFirst<Halvik::MessageBox>();
+    box = engine::Scenes::FindFirst<halvik::MessageBox>();
   }
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(GameApplication::HasInstance());
   EXPECT_EQ(engine::Scenes::Active()->name(), halvik::kFirstScene);
-  engine::Node* confirm = Halvik::HalvikUtils::FindNodeInAllChildren(engine::Ref<engine::Node>(&box->node()), "confirm");
+  engine::Node* confirm = halvik::HalvikUtils::FindNodeInAllChildren(engine::Ref<engine::Node>(&box->node()), "confirm");
   ASSERT_NE(confirm, nullptr);
-  confirm->Get<Halvik::CustomButton>()->onClick.Invoke();
+  confirm->Get<halvik::CustomButton>()->onClick.Invoke();
 
   for (int frame = 0; frame < 600 && engine::Scenes::Active()->name() != "GameScene"; ++frame) Frames(1);
   EXPECT_EQ(engine::Scenes::Active()->name(), "GameScene");
-  EXPECT_EQ(Halvik::LoadingScene::NextScene, "GameScene");
+  EXPECT_EQ(halvik::LoadingScene::NextScene, "GameScene");
   EXPECT_TRUE(engine::Prefs::HasKey("privacy_popup"));
   EXPECT_FALSE(GameApplication::IsLoadingRes);
   // The root and its services live on in the new scene.
@@ -218,14 +220,14 @@ TEST_F(StartupTest, PreloadBarWaitsForEveryPreload) {
     auto& bar = engine::Node::Create("LoadResProgress", &canvasNode).Add<engine::ui::Rect>();
     bar.SetSizeDelta({0, 12});
     // One preload that the test finishes itself.
-    Halvik::ResourceCollector::MarkBeginLoad();
+    halvik::ResourceCollector::MarkBeginLoad();
     StartWithoutSplash();
 
     int frame = 0, releasedAt = -1, fullAt = -1, clearedAt = -1;
     float heldRatio = -1;
     while (frame < 500 && clearedAt < 0) {
       if (releasedAt < 0 && frame * kDelta >= c.preloadSeconds) {
-        Halvik::ResourceCollector::MarkCompletedLoad();
+        halvik::ResourceCollector::MarkCompletedLoad();
         releasedAt = frame;
       }
       Frames(1, kDelta);
@@ -305,14 +307,16 @@ TEST_F(StartupTest, RealNameReportsSetTheFlag) {
   root.onAntiAddictionNotified.Invoke({0, Limit::PreReminder, Policy::Adult});
   EXPECT_FALSE(GameManager::needRealNameVerified());
   Frames(3);
-  EXPECT_FALSE(Halvik::RealNameBox::instance);
+  EXPECT_FALSE(halvik::RealNameBox::instance);
 
   // A guest report leaves the flag and still reaches the dialog, which opens as the notice.
   GameManager::SetNeedRealNameVerified(true);
   root.onAntiAddictionNotified.Invoke({0, Limit::TimeUsed, Policy::UserGuest});
   EXPECT_TRUE(GameManager::needRealNameVerified());
   Frames(3);
-  EXPECT_TRUE(Halvik::RealNameBox::instance);
+  EXPECT_TRUE(halvik::RealNameBox::instance);
 }
 
 }  // namespace
+
+}  // namespace halvik

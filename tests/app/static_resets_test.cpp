@@ -35,6 +35,8 @@
 #include "progression/shop_manager.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace {
 
 struct Case {
@@ -88,15 +90,15 @@ TEST(StaticResetsTest, EngineResetLeavesEveryServiceFresh) {
          return !HalvikApplication::addCrossPromotionClient && !HalvikApplication::addSoundPlayer &&
                 !HalvikApplication::setMasterAudioVolume;
        }},
-      {"ResourceCollector", [] { Halvik::ResourceCollector::MarkBeginLoad(); },
-       [] { return Halvik::ResourceCollector::loadOKCounter() == 0; }},
-      {"LoadingScene", [] { Halvik::LoadingScene::Loading = true; }, [] { return !Halvik::LoadingScene::Loading; }},
+      {"ResourceCollector", [] { halvik::ResourceCollector::MarkBeginLoad(); },
+       [] { return halvik::ResourceCollector::loadOKCounter() == 0; }},
+      {"LoadingScene", [] { halvik::LoadingScene::Loading = true; }, [] { return !halvik::LoadingScene::Loading; }},
       {"SampleSound2D",
        [] {
-         Halvik::SampleSound2D::OnKey2Audio = Halvik::Sound2DKey2AudioProxy::OnKey2Audio;
-         Halvik::SampleSound2D::OnKey2AudioNoParam = Halvik::Sound2DKey2AudioProxy::OnKey2AudioNoParam;
+         halvik::SampleSound2D::OnKey2Audio = halvik::Sound2DKey2AudioProxy::OnKey2Audio;
+         halvik::SampleSound2D::OnKey2AudioNoParam = halvik::Sound2DKey2AudioProxy::OnKey2AudioNoParam;
        },
-       [] { return !Halvik::SampleSound2D::OnKey2Audio && !Halvik::SampleSound2D::OnKey2AudioNoParam; }},
+       [] { return !halvik::SampleSound2D::OnKey2Audio && !halvik::SampleSound2D::OnKey2AudioNoParam; }},
       {"GameManager",
        [] {
          GameManager::trackSink = [](const std::string&, const GameManager::TrackParams&) {};
@@ -153,3 +155,5 @@ TEST(StaticResetsTest, EngineResetLeavesEveryServiceFresh) {
 }
 
 }  // namespace
+
+}  // namespace halvik

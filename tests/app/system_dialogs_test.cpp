@@ -26,7 +26,7 @@
 #include "progression/game_manager.h"
 #include "progression/progression_fixture.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 using engine::Node;
@@ -579,4 +579,4 @@ TEST_F(SystemDialogsTest, RealNameBoxQuitAppAsksThePlatformAndNothingHappensWith
 }
 
 }  // namespace
-}  // namespace Halvik
+}  // namespace halvik

@@ -21,7 +21,7 @@
 #include "platform/sdk_controller.h"
 #include "progression/game_manager.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 namespace ui = engine::ui;
@@ -441,4 +441,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace Halvik
+}  // namespace halvik

@@ -6,6 +6,8 @@
 
 #include "data/config_enums.h"
 
+namespace halvik {
+
 namespace {
 
 using config_cells::ParseBool;
@@ -76,3 +78,5 @@ TEST(ConfigCells, RewardTypesAreSpelledInChinese) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -10,6 +10,8 @@
 #include "engine/log.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace {
 
 using TableFormat = ResourceFixture;
@@ -296,3 +298,5 @@ TEST(TableSchemas, EveryTableReadsItsDeclaredColumns) {
 }
 
 }  // namespace
+
+}  // namespace halvik

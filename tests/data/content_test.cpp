@@ -17,6 +17,8 @@
 #include "tools/grade_convert.h"
 #include "tools/table_gen.h"
 
+namespace halvik {
+
 namespace {
 
 const std::vector<std::string> kLanguages = {"english", "arabic", "chinese", "chinesetraditional", "farsi", "french",
@@ -377,3 +379,5 @@ TEST_F(Content, TheGradeDataLoadsAndMatchesItsSpreadsheet) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -14,6 +14,8 @@
 #include "support/log_watch.h"
 #include "tools/xlsx_write.h"
 
+namespace halvik {
+
 namespace {
 
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file) {
@@ -311,3 +313,5 @@ TEST_F(Workbooks, TheDataFolderFlagAndUnreadableFiles) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -13,6 +13,8 @@
 
 #include "data/resource_fixture.h"
 
+namespace halvik {
+
 namespace {
 
 using Parts = std::vector<std::pair<std::string, std::string>>;
@@ -193,3 +195,5 @@ TEST_F(ExcelReader, AnUnreadablePartIsReportedAsUnreadableNotMissing) {
 }
 
 }  // namespace
+
+}  // namespace halvik

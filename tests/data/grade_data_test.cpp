@@ -8,6 +8,8 @@
 #include "progression/grade_design_data.h"
 #include "progression/player_gaming_grade_data.h"
 
+namespace halvik {
+
 namespace {
 
 // A design table written as the game's resource, a fresh preference store, and the grade table forgotten.
@@ -162,3 +164,5 @@ TEST_F(Grades, ProgressSurvivesARestartOfTheStore) {
 }
 
 }  // namespace
+
+}  // namespace halvik

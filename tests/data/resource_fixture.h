@@ -12,6 +12,8 @@
 #include "data/config_manager.h"
 #include "engine/app.h"
 
+namespace halvik {
+
 class ResourceFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,3 +58,5 @@ class ResourceFixture : public ::testing::Test {
   std::filesystem::path previousPackaged_;
   std::string previousLanguage_;
 };
+
+}  // namespace halvik

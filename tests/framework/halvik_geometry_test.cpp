@@ -7,7 +7,7 @@
 
 #include "framework/halvik_utils.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 using engine::Color;
@@ -398,4 +398,4 @@ TEST(HalvikGeometry, ColourConversions) {
 }
 
 }  // namespace
-}  // namespace Halvik
+}  // namespace halvik

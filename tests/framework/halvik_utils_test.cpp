@@ -19,7 +19,7 @@
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 using engine::Node;
@@ -273,4 +273,4 @@ TEST_F(HalvikUtilsTest, ReadPackagedFileReadsBelowThePackagedFolderOnly) {
 }
 
 }  // namespace
-}  // namespace Halvik
+}  // namespace halvik

@@ -19,7 +19,7 @@
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 using testing_support::LocalHttpServer;
@@ -292,4 +292,4 @@ TEST_F(HttpManagerTest, EveryFailureFinishesItsRequestAndTheQueueGoesOn) {
 }
 
 }  // namespace
-}  // namespace Halvik
+}  // namespace halvik

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 // A machine with states A, B and C whose callbacks record "<event><name>" ("+A" enter, "A" update,
@@ -143,4 +143,4 @@ TEST(LiteFSM, ParametersPerType) {
 }
 
 }  // namespace
-}  // namespace Halvik
+}  // namespace halvik

@@ -29,7 +29,7 @@
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 using engine::Node;
@@ -505,4 +505,4 @@ TEST(MoreGameWebTransport, PostsJsonAndGetsBytesOverHttp) {
 }
 
 }  // namespace
-}  // namespace Halvik
+}  // namespace halvik

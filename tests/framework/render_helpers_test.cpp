@@ -16,7 +16,7 @@
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 using engine::Color;
@@ -163,4 +163,4 @@ TEST_F(RenderHelpersTest, SnapshootReturnsATextureOfTheAskedSize) {
 }
 
 }  // namespace
-}  // namespace Halvik
+}  // namespace halvik

@@ -16,7 +16,7 @@
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 class SoundTest : public testing_support::EngineFixture {
@@ -223,4 +223,4 @@ TEST_F(SoundTest, CallsWithoutAPlayerFailAtTheCaller) {
 }
 
 }  // namespace
-}  // namespace Halvik
+}  // namespace halvik

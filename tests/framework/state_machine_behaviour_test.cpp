@@ -10,7 +10,7 @@
 #include "engine/node.h"
 #include "support/engine_fixture.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 class StateWatcherTest : public testing_support::EngineFixture {};
@@ -56,4 +56,4 @@ TEST_F(StateWatcherTest, RaisesEnterCompletedUpdateAndExit) {
 }
 
 }  // namespace
-}  // namespace Halvik
+}  // namespace halvik

@@ -25,7 +25,7 @@
 #include "support/log_watch.h"
 #include "progression/game_manager.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 using engine::Node;
@@ -392,4 +392,4 @@ TEST_F(UiKitTest, CanvasScalerAdjustShowsAtLeastTheMinimumCanvas) {
 }
 
 }  // namespace
-}  // namespace Halvik
+}  // namespace halvik

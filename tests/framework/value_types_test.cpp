@@ -18,7 +18,7 @@
 #include "framework/path_tool.h"
 #include "support/engine_fixture.h"
 
-namespace Halvik {
+namespace halvik {
 namespace {
 
 MegaNumber N(const char* text) { return MegaNumber::Parse(text); }
@@ -249,4 +249,4 @@ TEST(PathTool, PathsBelowThePersistentFolder) {
 }
 
 }  // namespace
-}  // namespace Halvik
+}  // namespace halvik

@@ -12,6 +12,8 @@
 #include "platform_fixture.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace {
 
 class ABTestManagerTest : public platform_test::PlatformFixture {};
@@ -101,3 +103,5 @@ TEST_F(ABTestManagerTest, WeightsWithoutAPositiveSumAssignNothing) {
 }
 
 }  // namespace
+
+}  // namespace halvik

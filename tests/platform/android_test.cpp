@@ -12,6 +12,8 @@
 #include "platform_fixture.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace {
 
 using engine::platform::NativeCallbacks;
@@ -229,3 +231,5 @@ TEST_F(AndroidTest, PublisherConfigurationOnlyOnItsChannel) {
 }
 
 }  // namespace
+
+}  // namespace halvik

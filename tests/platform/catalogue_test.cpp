@@ -20,6 +20,8 @@
 #include "platform_fixture.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -281,3 +283,5 @@ TEST_F(CatalogueTest, AMalformedPackagedCatalogueGivesAnEmptyList) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -19,6 +19,8 @@
 #include "platform_fixture.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace {
 
 using Channel = HalvikApplication::Channel;
@@ -307,3 +309,5 @@ TEST_F(HalvikApplicationTest, TotalOnlineTimeComesFromTheCounter) {
 }
 
 }  // namespace
+
+}  // namespace halvik

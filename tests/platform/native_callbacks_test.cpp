@@ -11,6 +11,8 @@
 #include "platform_fixture.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace {
 
 using engine::platform::NativeCallbacks;
@@ -216,3 +218,5 @@ TEST_F(NativeCallbacksTest, APurchaseResultCreditsThePendingProductOnce) {
 }
 
 }  // namespace
+
+}  // namespace halvik

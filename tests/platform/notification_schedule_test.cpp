@@ -9,6 +9,8 @@
 #include "platform/halvik_application_standalone.h"
 #include "platform_fixture.h"
 
+namespace halvik {
+
 namespace {
 
 class NotificationScheduleTest : public platform_test::PlatformFixture {
@@ -91,3 +93,5 @@ TEST(GetRandomString, SplitsOnTheSeparatorKeepingEmptyVariants) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -13,6 +13,8 @@
 #include "platform/halvik_application_standalone.h"
 #include "platform_fixture.h"
 
+namespace halvik {
+
 namespace {
 
 // Records the analytics events the stand-alone layer would drop.
@@ -76,3 +78,5 @@ TEST_F(OnlineTimeTest, TimeAwayFromTheGameIsNotCounted) {
 }
 
 }  // namespace
+
+}  // namespace halvik

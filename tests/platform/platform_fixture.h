@@ -22,6 +22,8 @@
 #include "platform/sdk_controller.h"
 #include "support/engine_fixture.h"
 
+namespace halvik {
+
 namespace platform_test {
 
 inline PlatformSettings TestSettings() {
@@ -71,3 +73,5 @@ class PlatformFixture : public testing_support::EngineFixture {
 };
 
 }  // namespace platform_test
+
+}  // namespace halvik

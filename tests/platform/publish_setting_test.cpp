@@ -9,6 +9,8 @@
 #include "engine/log.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace {
 
 // One row per channel: oversea, full-screen health notice, small health and age notices, share rewards,
@@ -129,3 +131,5 @@ TEST_F(PublishSettingTest, AMissingAssetLogsAndBuildsWithoutAChannel) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -16,6 +16,8 @@
 #include "platform_fixture.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace {
 
 using testing_support::LocalHttpServer;
@@ -232,3 +234,5 @@ TEST_F(RemoteParamsTest, LaunchingTheServicesResetsTheSwitches) {
 }
 
 }  // namespace
+
+}  // namespace halvik

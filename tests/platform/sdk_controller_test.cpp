@@ -19,6 +19,8 @@
 #include "platform/event_controller.h"
 #include "platform_fixture.h"
 
+namespace halvik {
+
 namespace {
 
 using engine::platform::FakeAdsSdk;
@@ -268,3 +270,5 @@ TEST_F(SDKControllerTest, AntiAddictionFailuresQuitOnlyOnTheBlockingCodes) {
 }
 
 }  // namespace
+
+}  // namespace halvik

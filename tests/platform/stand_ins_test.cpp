@@ -15,6 +15,8 @@
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace {
 
 using namespace engine::platform;
@@ -112,3 +114,5 @@ TEST_F(NativeCallbacksStandIn, DeliversByObjectNameToEveryReceiver) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -5,6 +5,8 @@
 
 #include "platform_fixture.h"
 
+namespace halvik {
+
 namespace {
 
 using Type = TrackData::TrackType;
@@ -46,3 +48,5 @@ TEST(TrackData, ValuesFollowTheDeclaredOrder) {
 }
 
 }  // namespace
+
+}  // namespace halvik

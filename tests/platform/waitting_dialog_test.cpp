@@ -18,6 +18,8 @@
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace {
 
 class ManualLayout : public WaittingDialog::Layout {
@@ -180,3 +182,5 @@ TEST_F(WaittingDialogLayoutTest, TheShippedLayoutFadesThroughItsCanvasGroup) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -4,6 +4,8 @@
 #include "platform/event_controller.h"
 #include "progression_fixture.h"
 
+namespace halvik {
+
 namespace progression_test {
 namespace {
 
@@ -191,3 +193,5 @@ TEST_F(AdsTest, NativeAdGateMovesTheWindow) {
 
 }  // namespace
 }  // namespace progression_test
+
+}  // namespace halvik

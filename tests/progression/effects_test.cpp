@@ -29,6 +29,8 @@
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace {
 
 class EffectsTest : public testing_support::EngineFixture {};
@@ -182,7 +184,7 @@ class EffectHelpersTest : public testing_support::EngineFixture {
     EngineFixture::SetUp();
     engine::Prefs::DeleteAll();
     GameManager::ResetForTests();
-    Halvik::SampleSound2D::OnKey2Audio = [this](const std::string& key, std::string&, bool&, float&, float&) {
+    halvik::SampleSound2D::OnKey2Audio = [this](const std::string& key, std::string&, bool&, float&, float&) {
       sounds.push_back(key);
       return false;
     };
@@ -190,7 +192,7 @@ class EffectHelpersTest : public testing_support::EngineFixture {
     canvas->Add<engine::ui::Canvas>();
   }
   void TearDown() override {
-    Halvik::SampleSound2D::OnKey2Audio = nullptr;
+    halvik::SampleSound2D::OnKey2Audio = nullptr;
     GameManager::ResetForTests();
     engine::Prefs::DeleteAll();
     EngineFixture::TearDown();
@@ -217,14 +219,14 @@ struct FlyCase {
   const char* name;
   std::function<void(engine::Node& from)> fly;
   const char* effect;
-  engine::Ref<engine::Node> (Halvik::TokenBox::*icon)();
+  engine::Ref<engine::Node> (halvik::TokenBox::*icon)();
 };
 
 class FlyCaseTest : public EffectHelpersTest, public ::testing::WithParamInterface<FlyCase> {};
 
 TEST_P(FlyCaseTest, ParticlesFlyToTheBarIconAndAreGoneAfterTwoSeconds) {
   const FlyCase& c = GetParam();
-  Halvik::TokenBox* bar = Halvik::TokenBox::Create(*canvas);
+  halvik::TokenBox* bar = halvik::TokenBox::Create(*canvas);
   engine::Node& rider = engine::Node::Create("rider");
   rider.SetPosition(engine::Vector3(4, 1, 9));
   c.fly(rider);
@@ -260,13 +262,13 @@ TEST_P(FlyCaseTest, ParticlesFlyToTheBarIconAndAreGoneAfterTwoSeconds) {
 INSTANTIATE_TEST_SUITE_P(
     Currencies, FlyCaseTest,
     ::testing::Values(FlyCase{"coin", [](engine::Node& from) { GameManager::FlyCoinFrom(from); }, "gold",
-                              &Halvik::TokenBox::vvcoinIcon},
+                              &halvik::TokenBox::vvcoinIcon},
                       FlyCase{"coinPoint", [](engine::Node& from) { GameManager::FlyCoinFrom(from.position()); },
-                              "gold", &Halvik::TokenBox::vvcoinIcon},
+                              "gold", &halvik::TokenBox::vvcoinIcon},
                       FlyCase{"gem", [](engine::Node& from) { GameManager::FlyGemFrom(from); }, "gem",
-                              &Halvik::TokenBox::vvgemIcon},
+                              &halvik::TokenBox::vvgemIcon},
                       FlyCase{"flag", [](engine::Node& from) { GameManager::FlyFlagFrom(from); }, "flag",
-                              &Halvik::TokenBox::vvflagIcon}),
+                              &halvik::TokenBox::vvflagIcon}),
     [](const ::testing::TestParamInfo<FlyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EffectHelpersTest, FlashIsEmittedFromTheParentsMesh) {
@@ -333,14 +335,14 @@ class ItoEffectTest : public testing_support::EngineFixture {
     ConfigManager::sInitialized = true;
     OneEmptyRow<MotorcycleTemplate>();
     OneEmptyRow<WeaponTemplate>();
-    Halvik::ResourceCollector::ResetForTests();
+    halvik::ResourceCollector::ResetForTests();
     // The empty model rows and the driver, treasure and default weapon have no packaged file.
     testing_support::ExpectLog(engine::LogLevel::Error, "couldn't be loaded: no address, resource or packaged file");
-    Halvik::ResourceCollector::CollectOnSplash();
-    for (int i = 0; i < 10 && !Halvik::ResourceCollector::IsLoadAllComplete(); ++i) Frames(1);
+    halvik::ResourceCollector::CollectOnSplash();
+    for (int i = 0; i < 10 && !halvik::ResourceCollector::IsLoadAllComplete(); ++i) Frames(1);
   }
   void TearDown() override {
-    Halvik::ResourceCollector::ResetForTests();
+    halvik::ResourceCollector::ResetForTests();
     ConfigManager::sInitialized = false;
     engine::App::SetPackagedDir(previous_);
     engine::Assets::Clear();
@@ -352,7 +354,7 @@ class ItoEffectTest : public testing_support::EngineFixture {
 };
 
 TEST_F(ItoEffectTest, DestroyedAfterTheDelayOnlyWhenOneIsGiven) {
-  ASSERT_TRUE(Halvik::ResourceCollector::IsLoadAllComplete());
+  ASSERT_TRUE(halvik::ResourceCollector::IsLoadAllComplete());
   engine::Node& parent = engine::Node::Create("boss");
   engine::Node* kept = GameManager::PlayITOEffect("hit", &parent, 0);
   engine::Node* timed = GameManager::PlayITOEffect("hit", &parent, 1.5f);
@@ -377,3 +379,5 @@ TEST_F(ItoEffectTest, AnEffectNeverPreloadedGivesNothing) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -4,6 +4,8 @@
 #include "progression_fixture.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace progression_test {
 namespace {
 
@@ -358,3 +360,5 @@ TEST_F(GameManagerTest, AnalyticsBuildersNamesAndParameters) {
 
 }  // namespace
 }  // namespace progression_test
+
+}  // namespace halvik

@@ -4,6 +4,8 @@
 #include "progression_fixture.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace progression_test {
 namespace {
 
@@ -183,3 +185,5 @@ TEST_F(ChallengeTest, StoredIndexIsClampedAndWrittenBack) {
 
 }  // namespace
 }  // namespace progression_test
+
+}  // namespace halvik

@@ -25,6 +25,8 @@
 #include "progression/task_manager.h"
 #include "progression/theme_manager.h"
 
+namespace halvik {
+
 namespace progression_test {
 
 class FakeApp : public HalvikApplicationStandaloneImp {
@@ -254,3 +256,5 @@ class ProgressionFixture : public platform_test::PlatformFixture {
 };
 
 }  // namespace progression_test
+
+}  // namespace halvik

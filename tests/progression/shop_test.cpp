@@ -2,6 +2,8 @@
 
 #include "progression_fixture.h"
 
+namespace halvik {
+
 namespace progression_test {
 namespace {
 
@@ -184,3 +186,5 @@ TEST(ShopPrice, OriginalPriceParsesTheWholeNumber) {
 
 }  // namespace
 }  // namespace progression_test
+
+}  // namespace halvik

@@ -5,6 +5,8 @@
 #include "progression_fixture.h"
 #include "support/log_watch.h"
 
+namespace halvik {
+
 namespace progression_test {
 namespace {
 
@@ -161,3 +163,5 @@ TEST_F(TaskTest, UrgentTaskCountsOnlyItsKind) {
 
 }  // namespace
 }  // namespace progression_test
+
+}  // namespace halvik

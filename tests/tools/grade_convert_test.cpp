@@ -12,6 +12,8 @@
 #include "engine/log.h"
 #include "tools/xlsx_write.h"
 
+namespace halvik {
+
 namespace {
 
 using Row = std::vector<XlsxValue>;
@@ -114,3 +116,5 @@ TEST_F(GradeConverter, TheDefaultsUseTheDataFolderAndTheResource) {
 }
 
 }  // namespace
+
+}  // namespace halvik
