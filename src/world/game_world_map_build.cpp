@@ -84,7 +84,9 @@ engine::Routine GameWorldMap::Build(LevelJson document, bool needShadowMap) {
     engine::Log::Error("Level document lacks its \"MapSegments\" or \"MapElements\" array");
     co_return;
   }
-  const LevelJson expanded = LevelFile::ExpandLaps(document, PublishSettingData::levelRepeat(), CurrentLevelIsBonus());
+  // The level kind matters only when there are laps to expand.
+  const int repeat = PublishSettingData::levelRepeat();
+  const LevelJson expanded = LevelFile::ExpandLaps(document, repeat, repeat > 1 && CurrentLevelIsBonus());
   const LevelJson& segments = expanded["MapSegments"];
   const LevelJson& elements = expanded["MapElements"];
 

@@ -40,12 +40,11 @@ class WorldFixture : public testing_support::EngineFixture {
     MapUnitVehicle::obeStriked.RemoveAll();
     MapUnitVehicle::beAttacked.RemoveAll();
     MapUnitWalker::beStriked.RemoveAll();
-    if (preloaded_) Halvik::ResourceCollector::ResetForTests();
+    Halvik::ResourceCollector::ResetForTests();
     EngineFixture::TearDown();
   }
   // The preloaded templates and effects, as start-up leaves them.
   void Preload() {
-    preloaded_ = true;
     Halvik::ResourceCollector::ResetForTests();
     Halvik::ResourceCollector::CollectOnSplash();
     for (int i = 0; i < 30 && !Halvik::ResourceCollector::IsLoadAllComplete(); ++i) Frames(1);
@@ -53,7 +52,4 @@ class WorldFixture : public testing_support::EngineFixture {
   }
 
   std::vector<std::string> sounds;
-
- private:
-  bool preloaded_ = false;
 };
