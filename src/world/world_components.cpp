@@ -1,4 +1,4 @@
-// The map units as template components, with the fields templates may set.
+// The track and its map units as template components, with the fields templates and scenes may set.
 
 #include <string>
 #include <vector>
@@ -54,6 +54,16 @@ void ReadWalker(MapUnitWalker& unit, const Json& j, TemplateContext&) {
   engine::fields::Read(j, "isWarning", unit.isWarning);
 }
 
+void ReadGameWorldMap(GameWorldMap& map, const Json& j, TemplateContext&) {
+  engine::fields::Read(j, "ActivateRange", map.ActivateRange);
+  engine::fields::Read(j, "DestroyRange", map.DestroyRange);
+  engine::fields::Read(j, "cycleMapViewDistance", map.cycleMapViewDistance);
+  engine::fields::Read(j, "aiGenerateWidthSegments", map.aiGenerateWidthSegments);
+  engine::fields::Read(j, "aiGenerateWidth", map.aiGenerateWidth);
+  engine::fields::Read(j, "aiGenerateGridHeight", map.aiGenerateGridHeight);
+  engine::fields::Read(j, "aiGenerateOffsetZ", map.aiGenerateOffsetZ);
+}
+
 }  // namespace
 
 HALVIK_COMPONENT(MapUnitAccelerator);
@@ -70,4 +80,4 @@ HALVIK_COMPONENT(MapUnitAccelerator_TexAnim, ReadTexAnim);
 HALVIK_COMPONENT(MapBlockBox, ReadBlockBox);
 HALVIK_COMPONENT(MapUnitVehicle, ReadVehicle);
 HALVIK_COMPONENT(MapUnitWalker, ReadWalker);
-HALVIK_COMPONENT(GameWorldMap);
+HALVIK_COMPONENT(GameWorldMap, ReadGameWorldMap);
