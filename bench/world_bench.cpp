@@ -7,8 +7,10 @@
 //                               10 racers, progress, recycling) with the player 0.5 m further on
 //   BM_RaycastAfterRecycle/0|1  one ray cast down onto the road right after a recycle moved a segment's
 //                               static colliders, before (0) and after (1) the next physics step
+//   BM_RaycastSteady            the same ray with nothing moved
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/assets.h"
@@ -124,18 +126,32 @@ void BM_RaycastAfterRecycle(benchmark::State& state) {
   float z = 0;
   int hits = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     // Far enough on that one segment moves to the end of the laid track, in the frame's last step.
     z += 40.0f;
     host.node().SetLocalPosition({0, 0.6f, z});
     engine::Engine::Run(1, 0.02f);
     if (afterStep) engine::Engine::Run(1, 0.02f);
     float probeZ = afterStep ? z + map.cycleMapViewDistance - 20.0f : z + 20.0f;
-    state.ResumeTiming();
+    // Only the ray is timed (manual time: a paused region would add about a microsecond).
+    auto start = std::chrono::steady_clock::now();
     hits += engine::Physics::Raycast({0, 5, probeZ}, {0, -1, 0}, 10.0f, 1 << engine::Layers::Road) ? 1 : 0;
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["hit_ratio"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RaycastAfterRecycle)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Arg(0)->Arg(1);
+BENCHMARK(BM_RaycastAfterRecycle)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Arg(0)->Arg(1)->UseManualTime();
+
+// The same ray with nothing moved in between, and an empty timed region, for the share of the pause.
+void BM_RaycastSteady(benchmark::State& state) {
+  Preload();
+  GameWorldMap& map = BuildLevel();
+  MakeRacer(map, true, 0, 0);
+  engine::Engine::Run(2, 0.02f);
+  int hits = 0;
+  for (auto _ : state)
+    hits += engine::Physics::Raycast({0, 5, 60}, {0, -1, 0}, 10.0f, 1 << engine::Layers::Road) ? 1 : 0;
+  state.counters["hit_ratio"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RaycastSteady)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
