@@ -27,7 +27,9 @@ class GameWorldMapTest : public WorldFixture {
   void SetUp() override {
     WorldFixture::SetUp();
     previous_ = engine::App::PackagedDir();
-    root_ = std::filesystem::path(::testing::TempDir()) / "halvik-world-map";
+    // One folder per test: ctest runs the tests in parallel processes.
+    root_ = std::filesystem::path(::testing::TempDir()) /
+            ("halvik-world-map-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     std::ofstream catalog(root_ / "catalog.json");

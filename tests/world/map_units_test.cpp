@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/assets.h"
 #include "engine/image/texture2d.h"
 #include "engine/node.h"
 #include "engine/physics/collider.h"
@@ -210,6 +211,31 @@ TEST_F(MapUnitsTest, AFlipBookChangesTextureAtItsPaceAndComplainsAboutTooFewFram
   auto errors = log.Lines(engine::LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "accelerator02textures有问题");
+}
+
+TEST_F(MapUnitsTest, TheFinishLineTakesItsLocalisedTextureAndAJumpPlatformItsRocket) {
+  engine::Node& gate = engine::Node::Create("terminal");
+  gate.Add<engine::MeshFilter>().SetSharedMesh(engine::Mesh::Primitive(engine::PrimitiveType::Plane));
+  gate.Add<engine::MeshRenderer>().SetSharedMaterial(std::make_shared<engine::Material>("Unlit/Texture"));
+  auto& terminal = gate.Add<MapUnitTerminal>();
+  terminal.Serialize(Json(R"({"px": 0.0, "pz": 600.0})"));
+  Frames(2);
+  auto texture = gate.Get<engine::MeshRenderer>()->material()->GetTexture("_MainTex");
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture, engine::Assets::Load<engine::Texture2D>("Assets/Game/Resources_moved/Terminal/finish_en.psd"));
+
+  engine::Node& ramp = engine::Node::Create("jump_rocket01");
+  engine::Node& mount = engine::Node::Create("weaponRocket", &ramp);
+  auto& platform = ramp.Add<MapUnitJumpPlatform>();
+  platform.Enter();
+  EXPECT_FALSE(platform.rocket) << "no rocket without the pickups";
+  MapUnitJumpPlatform::addRocket = [](engine::Node& node) -> engine::Component* { return &node.Add<MapBlockBox>(); };
+  platform.Enter();
+  EXPECT_EQ(platform.rocket.get(), mount.Get<MapBlockBox>());
+  auto& plain = engine::Node::Create("jump01").Add<MapUnitJumpPlatform>();
+  plain.Enter();
+  EXPECT_FALSE(plain.rocket);
+  MapUnitJumpPlatform::addRocket = nullptr;
 }
 
 }  // namespace

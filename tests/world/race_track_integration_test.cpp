@@ -62,7 +62,8 @@ TEST_F(RaceTrackIntegrationTest, ADoubleDrivesAShippedLevelToTheFinish) {
   EXPECT_EQ(host.rank, 0);
   EXPECT_EQ(host.stops, 1);
   for (const auto& unit : map.mapElements()) {
-    if (unit) EXPECT_TRUE(unit->isRunning() || unit->type() == MapUnitType::Gem) << unit->node().name();
+    if (!unit) continue;
+    EXPECT_TRUE(unit->isRunning() || unit->type() == MapUnitType::Gem) << unit->node().name();
   }
   EXPECT_LT(mostActive, map.mapElements().size()) << "elements behind were removed on the way";
   EXPECT_GT(map.segmentBuffer().front().segmentObject->localPosition().z, 700.0f) << "the track repeats ahead";
