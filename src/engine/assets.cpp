@@ -262,6 +262,14 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, std::string_view 
   return asset;
 }
 
+bool Assets::UnloadErased(const void* asset) {
+  if (!asset) return false;
+  State& s = S();
+  auto holds = [asset](const auto& entry) { return entry.second.get() == asset; };
+  std::size_t dropped = std::erase_if(s.byKey, holds) + std::erase_if(s.byFile, holds);
+  return dropped > 0;
+}
+
 void Assets::Defer(std::function<void()> fn) {
   State& s = S();
   // Registered on first use; a second AddSystem of the same system is refused.

@@ -113,6 +113,13 @@ class Assets {
               std::move(kind));
   }
 
+  // Drops one loaded asset from the cache, under every key it was loaded by; a later load reads its file
+  // again. Holders of the asset keep their copy. False when the cache did not hold it.
+  template <class T>
+  static bool Unload(const std::shared_ptr<T>& asset) {
+    return UnloadErased(asset.get());
+  }
+
   // Drops the cache and the catalogue (tests, and a changed packaged folder).
   static void Clear();
 
@@ -121,6 +128,7 @@ class Assets {
   static void AddLoader(std::type_index type, std::vector<std::string> extensions, ErasedLoader load,
                         std::string kind = "");
   static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view key);
+  static bool UnloadErased(const void* asset);
   // Queues `fn` to run at the start of the next frame (never inside the call, never in the frame it was
   // queued in); asynchronous loads complete there.
   static void Defer(std::function<void()> fn);
