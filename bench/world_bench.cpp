@@ -25,6 +25,8 @@
 #include "world/game_world_map.h"
 #include "world/map_racer.h"
 
+namespace halvik {
+
 namespace {
 
 const std::string kLevel = "Levels/volcano_06";
@@ -53,8 +55,8 @@ void Preload() {
   engine::Log::SetPrintEnabled(false);
   engine::Engine::Reset();
   engine::Scenes::CreateEmpty("Preload");
-  Halvik::ResourceCollector::CollectOnSplash();
-  for (int i = 0; i < 30 && !Halvik::ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
+  halvik::ResourceCollector::CollectOnSplash();
+  for (int i = 0; i < 30 && !halvik::ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
 }
 
 GameWorldMap& BuildLevel() {
@@ -155,3 +157,5 @@ void BM_RaycastSteady(benchmark::State& state) {
 BENCHMARK(BM_RaycastSteady)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace halvik

@@ -7,6 +7,8 @@
 #include "engine/log.h"
 #include "world/level_file.h"
 
+namespace halvik {
+
 namespace {
 
 void ReadEntries(const LevelJson& document) {
@@ -27,7 +29,10 @@ void ReadEntries(const LevelJson& document) {
 
 }  // namespace
 
+}  // namespace halvik
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace halvik;
   static const bool quiet = (engine::Log::SetPrintEnabled(false), true);
   (void)quiet;
   std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -4,7 +4,11 @@
 
 #include <string>
 
+namespace halvik {
+
 class EditorScene {
  public:
   static inline std::string LastLevelName = "1001";
 };
+
+}  // namespace halvik

@@ -11,6 +11,8 @@
 #include "framework/resource_collector.h"
 #include "world/game_world_map.h"
 
+namespace halvik {
+
 namespace {
 
 constexpr float kSegmentLength = 40.0f;
@@ -151,8 +153,8 @@ LevelJson BuildAndWrite(const LevelJson& plan, std::vector<std::string>& errors)
   engine::Engine::Reset();
   engine::Scenes::CreateEmpty("LevelGen");
   // The preloaded templates, as start-up leaves them (the walkers' warning sign).
-  Halvik::ResourceCollector::CollectOnSplash();
-  for (int frame = 0; frame < 30 && !Halvik::ResourceCollector::IsLoadAllComplete(); ++frame) engine::Engine::Run(1);
+  halvik::ResourceCollector::CollectOnSplash();
+  for (int frame = 0; frame < 30 && !halvik::ResourceCollector::IsLoadAllComplete(); ++frame) engine::Engine::Run(1);
   auto& map = engine::Node::Create("GameWorldMap").Add<GameWorldMap>();
   map.Serialize(plan, false);
   for (int frame = 0; frame < 20 && !map.elementsLoaded(); ++frame) engine::Engine::Run(1);
@@ -162,3 +164,5 @@ LevelJson BuildAndWrite(const LevelJson& plan, std::vector<std::string>& errors)
   engine::Engine::Reset();
   return written;
 }
+
+}  // namespace halvik

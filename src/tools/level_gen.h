@@ -8,6 +8,8 @@
 
 #include "world/level_file.h"
 
+namespace halvik {
+
 struct LevelGenEntry {
   std::string name;   // "desert_01"
   std::string theme;  // "desert"
@@ -21,3 +23,5 @@ LevelJson PlanLevel(const LevelGenEntry& level);
 // Builds the plan in a fresh headless scene and writes it back; the errors logged on the way are added
 // to `errors`.
 LevelJson BuildAndWrite(const LevelJson& plan, std::vector<std::string>& errors);
+
+}  // namespace halvik

@@ -13,6 +13,7 @@
 #include "tools/level_gen.h"
 
 int main(int argc, char** argv) {
+  using namespace halvik;
   if (argc != 3 || (std::string(argv[1]) != "write" && std::string(argv[1]) != "check")) {
     std::cerr << "usage: halvik-level-gen write|check ASSETS\n";
     return 2;

@@ -6,6 +6,8 @@
 namespace engine {
 class Node;
 }
+namespace halvik {
+
 class MapRacer;
 
 class IAttackTarget {
@@ -19,3 +21,5 @@ class IAttackTarget {
   virtual engine::Node* GetIKTarget() = 0;
   virtual bool alive() = 0;
 };
+
+}  // namespace halvik

@@ -9,16 +9,18 @@
 #include "world/map_racer.h"
 #include "world/map_unit.h"
 
+namespace halvik {
+
 engine::Node& GameWorldMap::mapSegmentsNode() {
   if (engine::Node* cached = mSegmentsNode.get()) return *cached;
-  engine::Node& created = Halvik::HalvikUtils::CreateNode("MapSegments", &node());
+  engine::Node& created = halvik::HalvikUtils::CreateNode("MapSegments", &node());
   mSegmentsNode = &created;
   return created;
 }
 
 engine::Node& GameWorldMap::mapElementsNode() {
   if (engine::Node* cached = mElementsNode.get()) return *cached;
-  engine::Node& created = Halvik::HalvikUtils::CreateNode("MapElements", &node());
+  engine::Node& created = halvik::HalvikUtils::CreateNode("MapElements", &node());
   mElementsNode = &created;
   return created;
 }
@@ -155,3 +157,5 @@ void GameWorldMap::CycleSegments(float hostZ) {
     ++mMapSegmentBufferIndex;
   }
 }
+
+}  // namespace halvik

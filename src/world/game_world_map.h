@@ -22,12 +22,19 @@
 #include "engine/routine.h"
 #include "world/level_file.h"
 
+namespace halvik {
+
 class AITemplate;
 class MapRacer;
 class MapUnit;
+
+}  // namespace halvik
+
 namespace engine {
 class Node;
 }
+
+namespace halvik {
 
 class GameWorldMap final : public engine::Component {
  public:
@@ -108,3 +115,5 @@ class GameWorldMap final : public engine::Component {
   engine::Ref<engine::Node> mSegmentsNode;
   engine::Ref<engine::Node> mElementsNode;
 };
+
+}  // namespace halvik

@@ -18,6 +18,8 @@
 #include "world/game_world_tool.h"
 #include "world/map_unit.h"
 
+namespace halvik {
+
 namespace {
 
 using TemplateLoad = std::shared_ptr<engine::AssetLoad<engine::ObjectTemplate>>;
@@ -31,7 +33,7 @@ bool CurrentLevelIsBonus() {
 TemplateLoad StartLoad(const LevelJson& entry, const char* what, std::size_t index) {
   try {
     return engine::Assets::LoadAsync<engine::ObjectTemplate>(
-        Halvik::HalvikUtils::GetTemplateAddress(LevelFile::ReadPath(entry)));
+        halvik::HalvikUtils::GetTemplateAddress(LevelFile::ReadPath(entry)));
   } catch (const LevelFormatError& error) {
     engine::Log::Error(std::string("Level ") + what + " " + std::to_string(index) + ": " + error.what());
     return nullptr;
@@ -155,3 +157,5 @@ engine::Routine GameWorldMap::Build(LevelJson document, bool needShadowMap) {
   }
   mMapElementLoadComplated = true;
 }
+
+}  // namespace halvik

@@ -13,6 +13,8 @@
 #include "world/map_unit.h"
 #include "world/map_unit_kinds.h"
 
+namespace halvik {
+
 namespace {
 
 LevelJson WriteSegments(engine::Node& segmentsNode, float& sizeZ) {
@@ -75,10 +77,12 @@ LevelJson WriteElements(engine::Node& elementsNode) {
 LevelJson GameWorldMap::ToJson(engine::Node& map) {
   LevelJson document = LevelJson::object();
   float sizeZ = 0;
-  engine::Node* segments = Halvik::HalvikUtils::FindNodeInAllChildren(&map, "MapSegments");
+  engine::Node* segments = halvik::HalvikUtils::FindNodeInAllChildren(&map, "MapSegments");
   document["MapSegments"] = segments ? WriteSegments(*segments, sizeZ) : LevelJson::array();
   if (auto* self = map.Get<GameWorldMap>()) self->editor_size_z = sizeZ;
-  engine::Node* elements = Halvik::HalvikUtils::FindNodeInAllChildren(&map, "MapElements");
+  engine::Node* elements = halvik::HalvikUtils::FindNodeInAllChildren(&map, "MapElements");
   document["MapElements"] = elements ? WriteElements(*elements) : LevelJson::array();
   return document;
 }
+
+}  // namespace halvik

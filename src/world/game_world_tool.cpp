@@ -10,6 +10,8 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 
+namespace halvik {
+
 // Loaded assets stay cached until unloaded, so the new texture needs no keep mark; the one it replaces is
 // unloaded.
 void GameWorldTool::SetShadowMap(std::shared_ptr<engine::Texture2D> tex, float width, float height, float offset) {
@@ -40,3 +42,5 @@ engine::Vector3 GameWorldTool::CalcMapSegmentSize(const engine::Node& node) {
 int GameWorldTool::CalcMapSegmentLength(const engine::Node& node) {
   return static_cast<int>(CalcMapSegmentSize(node).z + 0.1f);
 }
+
+}  // namespace halvik

@@ -8,6 +8,8 @@
 
 #include "engine/log.h"
 
+namespace halvik {
+
 namespace {
 
 // Doubles beyond the float range become infinities rather than undefined conversions.
@@ -191,3 +193,5 @@ float LevelFile::Round3(float value) {
   // nearbyint rounds halves to even in the default rounding mode.
   return std::nearbyint(value * 1000.0f) / 1000.0f;
 }
+
+}  // namespace halvik

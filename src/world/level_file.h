@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace halvik {
+
 using LevelJson = nlohmann::ordered_json;
 
 class LevelFormatError : public std::runtime_error {
@@ -62,3 +64,5 @@ class LevelFile {
   static float Round3(float value);
   static LevelJson Int(int value) { return LevelJson(value); }
 };
+
+}  // namespace halvik

@@ -8,6 +8,8 @@
 #include "engine/component.h"
 #include "engine/event.h"
 
+namespace halvik {
+
 class IAttackTarget;
 
 class MapRacer : public engine::Component {
@@ -29,3 +31,5 @@ class MapRacer : public engine::Component {
   // Victim, aggressor, combo count.
   engine::Event<MapRacer*, MapRacer*, int> onBeAttacked;
 };
+
+}  // namespace halvik

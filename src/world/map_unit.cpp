@@ -2,6 +2,8 @@
 
 #include "engine/node.h"
 
+namespace halvik {
+
 float MapUnit::refz() const { return node().localPosition().z; }
 
 void MapUnit::Enter() { isRunning_ = true; }
@@ -32,3 +34,5 @@ LevelJson MapUnit::PathAndPositionXYZ() const {
   json["pz"] = LevelFile::Real(p.z);
   return json;
 }
+
+}  // namespace halvik

@@ -9,6 +9,8 @@
 #include "engine/component.h"
 #include "world/level_file.h"
 
+namespace halvik {
+
 enum class MapUnitType {
   Accelerator = 0,
   JumpingPlatform = 1,
@@ -47,3 +49,5 @@ class MapUnit : public engine::Component {
  private:
   bool isRunning_ = false;
 };
+
+}  // namespace halvik

@@ -4,6 +4,8 @@
 #include "engine/tween/tween_animation.h"
 #include "world/map_unit_kinds.h"
 
+namespace halvik {
+
 namespace {
 constexpr const char* kOffscreenTest = "OffscreenTest";
 }
@@ -57,3 +59,5 @@ LevelJson MapUnitAnimated::ToJson() const {
   json["rz"] = engine::Mathf::RoundToInt(angles.z);
   return json;
 }
+
+}  // namespace halvik

@@ -8,6 +8,8 @@
 #include "world/map_racer.h"
 #include "world/map_unit_kinds.h"
 
+namespace halvik {
+
 void MapUnitGem::Serialize(const LevelJson& json) {
   node().SetLocalPosition(
       {LevelFile::ReadReal(json, "px"), LevelFile::ReadReal(json, "py"), LevelFile::ReadReal(json, "pz")});
@@ -40,5 +42,7 @@ void MapUnitGem::OnTriggerEnter(engine::Collider& other) {
   if (auto* collider = node().Get<engine::Collider>()) collider->SetEnabled(false);
   engine::Tween::Kill(node());
   engine::Tween::LocalMoveY(node(), 1.0f, 0.3f).SetRelative().SetEase(engine::Ease::OutBack);
-  Halvik::SampleSound2D::PlayEffect("1010");
+  halvik::SampleSound2D::PlayEffect("1010");
 }
+
+}  // namespace halvik

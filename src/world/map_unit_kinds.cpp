@@ -16,9 +16,11 @@
 #include "world/game_world_tool.h"
 #include "world/map_racer.h"
 
+namespace halvik {
+
 void MapUnitJumpPlatform::Enter() {
   SetRunning(true);
-  engine::Node* mount = Halvik::HalvikUtils::FindNodeByName(&node(), "weaponRocket");
+  engine::Node* mount = halvik::HalvikUtils::FindNodeByName(&node(), "weaponRocket");
   rocket = (mount && addRocket) ? addRocket(*mount) : nullptr;
 }
 
@@ -26,7 +28,7 @@ void MapUnitTerminal::Serialize(const LevelJson& json) {
   MapUnit::Serialize(json);
   if (!needLocalize) return;
   std::string name = GameManager::GetText("@110001");
-  auto load = engine::Assets::LoadAsync<engine::Texture2D>(Halvik::HalvikUtils::GetTextureAddress(name));
+  auto load = engine::Assets::LoadAsync<engine::Texture2D>(halvik::HalvikUtils::GetTextureAddress(name));
   engine::Ref<MapUnitTerminal> self(this);
   load->OnCompleted([self](engine::AssetLoad<engine::Texture2D>& done) {
     MapUnitTerminal* terminal = self.get();
@@ -109,3 +111,5 @@ void MapUnitAccelerator_TexAnim::OnUpdate() {
     material->SetTexture("_MainTex", textures[static_cast<std::size_t>(index)]);
   index = (index + 1) % static_cast<int>(textures.size());
 }
+
+}  // namespace halvik

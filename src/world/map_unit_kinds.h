@@ -19,6 +19,8 @@ class Texture2D;
 struct Collision;
 }  // namespace engine
 
+namespace halvik {
+
 class MapUnitAccelerator final : public MapUnit {
  public:
   MapUnitType type() const override { return MapUnitType::Accelerator; }
@@ -154,3 +156,5 @@ class MapBlockBox final : public engine::Component {
   float height = 3;
   float length = 0;
 };
+
+}  // namespace halvik

@@ -16,10 +16,12 @@
 #include "world/game_world_tool.h"
 #include "world/map_racer.h"
 
+namespace halvik {
+
 void MapUnitVehicle::OnCreate() {
   HPMax = HP;
   for (engine::Renderer* renderer : node().GetAllInChildren<engine::Renderer>(true)) renderers.emplace_back(renderer);
-  originRendererColors = Halvik::MaterialTool::GetRenderersColors(LiveRenderers());
+  originRendererColors = halvik::MaterialTool::GetRenderersColors(LiveRenderers());
   // Road edges do not stop traffic.
   mask ^= 1 << GameWorldTool::Layer_Boundary;
   rb = node().Get<engine::RigidBody>();
@@ -97,8 +99,8 @@ void MapUnitVehicle::BeAttacked(MapRacer& aggressor, engine::Vector3 hitPoint, i
   beAttacked.Invoke(this, &aggressor, combo);
   if (HP > 0) {
     std::vector<engine::Renderer*> live = LiveRenderers();
-    Halvik::MaterialTool::ChangeToOneColor(live, engine::Color(1, 0, 0, 1));
-    Halvik::MaterialTool::ChangeColorAsync(*this, live, originRendererColors, 0.3f);
+    halvik::MaterialTool::ChangeToOneColor(live, engine::Color(1, 0, 0, 1));
+    halvik::MaterialTool::ChangeColorAsync(*this, live, originRendererColors, 0.3f);
     return;
   }
   BreakApart();
@@ -107,11 +109,11 @@ void MapUnitVehicle::BeAttacked(MapRacer& aggressor, engine::Vector3 hitPoint, i
 }
 
 void MapUnitVehicle::BreakApart() {
-  if (engine::Node* lights = Halvik::HalvikUtils::FindNodeInAllChildren(&node(), "frontlights"))
+  if (engine::Node* lights = halvik::HalvikUtils::FindNodeInAllChildren(&node(), "frontlights"))
     lights->SetActive(false);
   std::vector<engine::MeshRenderer*> parts = node().GetAllInChildren<engine::MeshRenderer>(true);
   std::vector<engine::Renderer*> tinted(parts.begin(), parts.end());
-  Halvik::MaterialTool::ChangeToOneColor(tinted, engine::Color(0.2f, 0.1f, 0.1f, 1));
+  halvik::MaterialTool::ChangeToOneColor(tinted, engine::Color(0.2f, 0.1f, 0.1f, 1));
   engine::Node* parent = node().parent();
   for (engine::MeshRenderer* part : parts) {
     engine::Node& piece = part->node();
@@ -133,3 +135,5 @@ std::vector<engine::Renderer*> MapUnitVehicle::LiveRenderers() const {
     if (engine::Renderer* r = renderer.get()) live.push_back(r);
   return live;
 }
+
+}  // namespace halvik

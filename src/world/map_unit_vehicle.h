@@ -18,6 +18,8 @@ class RigidBody;
 struct Collision;
 }  // namespace engine
 
+namespace halvik {
+
 class MapUnitVehicle final : public MapUnit, public IAttackTarget {
  public:
   static constexpr float cBoxCastDistance = 8.0f;
@@ -63,3 +65,5 @@ class MapUnitVehicle final : public MapUnit, public IAttackTarget {
   void BreakApart();
   std::vector<engine::Renderer*> LiveRenderers() const;
 };
+
+}  // namespace halvik

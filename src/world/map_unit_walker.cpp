@@ -16,6 +16,8 @@
 #include "framework/resource_collector.h"
 #include "world/game_world_tool.h"
 
+namespace halvik {
+
 float MapUnitWalker::refz() const {
   if (engine::Node* pelvis = ragdollTrans.get()) return pelvis->position().z;
   return MapUnit::refz();
@@ -25,8 +27,8 @@ void MapUnitWalker::Serialize(const LevelJson& json) {
   MapUnit::Serialize(json);
   node().SetLocalEulerAngles({0, static_cast<float>(LevelFile::ReadInt(json, "ry")), 0});
   if (!isWarning) return;
-  auto sign = Halvik::ResourceCollector::GetTemplate(
-      Halvik::HalvikUtils::GetTemplateAddress("Entities/Information/warning"));
+  auto sign = halvik::ResourceCollector::GetTemplate(
+      halvik::HalvikUtils::GetTemplateAddress("Entities/Information/warning"));
   if (!sign) return;
   engine::Node& warning = engine::Templates::Instantiate(*sign, &node());
   warningTrans = &warning;
@@ -63,7 +65,7 @@ void MapUnitWalker::Enter() {
   mainCollider = node().Get<engine::Collider>();
   if (engine::Collider* collider = mainCollider.get()) collider->SetIsTrigger(true);
   if (engine::Animator* animator = mainAnimator.get()) animator->applyRootMotion = false;
-  ragdollTrans = Halvik::HalvikUtils::FindNodeInAllChildren(&node(), "Bip001 Pelvis");
+  ragdollTrans = halvik::HalvikUtils::FindNodeInAllChildren(&node(), "Bip001 Pelvis");
   if (engine::Collider* collider = mainCollider.get())
     boxCastSize = collider->bounds().extents + engine::Vector3(0.05f, 1.0f, 0.05f);
 
@@ -72,27 +74,27 @@ void MapUnitWalker::Enter() {
   };
   gameFSM.Add(
       "idle",
-      [this](Halvik::LiteFSMState&) {
+      [this](halvik::LiteFSMState&) {
         SetIsWalking(false);
         mNextCheckTickTime = engine::Random::Range(0.5f, 2.5f);
       },
-      [this](Halvik::LiteFSMState& state) {
+      [this](halvik::LiteFSMState& state) {
         if (state.TickTime > mNextCheckTickTime) gameFSM.SetNextState(ObstacleInView() ? "turn" : "walk");
       },
       nullptr);
   gameFSM.Add(
       "walk",
-      [this, rootMotion](Halvik::LiteFSMState&) {
+      [this, rootMotion](halvik::LiteFSMState&) {
         SetIsWalking(true);
         rootMotion(true);
       },
-      [this](Halvik::LiteFSMState&) {
+      [this](halvik::LiteFSMState&) {
         if (ObstacleInView()) gameFSM.SetNextState("idle");
       },
-      [rootMotion](Halvik::LiteFSMState&) { rootMotion(false); });
+      [rootMotion](halvik::LiteFSMState&) { rootMotion(false); });
   gameFSM.Add(
       "turn",
-      [this](Halvik::LiteFSMState&) {
+      [this](halvik::LiteFSMState&) {
         SetIsWalking(true);
         engine::Tween::Rotate(node(), {0, -90, 0}, 0.5f, engine::RotateMode::FastBeyond360)
             .SetRelative()
@@ -134,10 +136,12 @@ void MapUnitWalker::Death(engine::Vector3 throwVelocity) {
     engine::Tween::Kill(*warning);
     engine::Destroy(warning);
   }
-  engine::Node* ragdoll = Halvik::HalvikUtils::FindNodeByName(&node(), "Bip001");
+  engine::Node* ragdoll = halvik::HalvikUtils::FindNodeByName(&node(), "Bip001");
   if (!ragdoll) return;
   ragdoll->SetActive(true);
   // Higher bones fly faster.
   for (engine::RigidBody* bone : ragdoll->GetAllInChildren<engine::RigidBody>(true))
     bone->SetVelocity(throwVelocity * (bone->node().position().y * 0.5f));
 }
+
+}  // namespace halvik

@@ -15,6 +15,8 @@ class Animator;
 class Collider;
 }  // namespace engine
 
+namespace halvik {
+
 class MapUnitWalker final : public MapUnit {
  public:
   static constexpr float BoxCastDistance = 1.0f;
@@ -35,7 +37,7 @@ class MapUnitWalker final : public MapUnit {
   // Whether the box probe one unit ahead meets anything.
   bool ObstacleInView() const;
 
-  Halvik::LiteFSM gameFSM;
+  halvik::LiteFSM gameFSM;
   engine::Ref<engine::Collider> mainCollider;
   engine::Ref<engine::Animator> mainAnimator;
   engine::Ref<engine::Node> selfTrans;
@@ -52,3 +54,5 @@ class MapUnitWalker final : public MapUnit {
  private:
   void Death(engine::Vector3 throwVelocity);
 };
+
+}  // namespace halvik

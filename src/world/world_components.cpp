@@ -11,6 +11,8 @@
 #include "world/map_unit_vehicle.h"
 #include "world/map_unit_walker.h"
 
+namespace halvik {
+
 namespace {
 
 using engine::Json;
@@ -81,3 +83,5 @@ HALVIK_COMPONENT(MapBlockBox, ReadBlockBox);
 HALVIK_COMPONENT(MapUnitVehicle, ReadVehicle);
 HALVIK_COMPONENT(MapUnitWalker, ReadWalker);
 HALVIK_COMPONENT(GameWorldMap, ReadGameWorldMap);
+
+}  // namespace halvik

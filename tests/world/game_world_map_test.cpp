@@ -19,6 +19,8 @@
 #include "world/map_unit.h"
 #include "world_fixture.h"
 
+namespace halvik {
+
 namespace {
 
 // A private packaged folder with a segment and a few element templates.
@@ -335,3 +337,5 @@ TEST_F(GameWorldMapTest, AMalformedElementStopsTheBuildThere) {
 }
 
 }  // namespace
+
+}  // namespace halvik

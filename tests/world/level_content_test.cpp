@@ -14,6 +14,8 @@
 #include "world/map_unit.h"
 #include "world_fixture.h"
 
+namespace halvik {
+
 namespace {
 
 using LevelContentTest = WorldFixture;
@@ -47,7 +49,7 @@ TEST_F(LevelContentTest, EveryLevelOfTheTableParsesAndNamesCataloguedTemplates) 
     int terminals = 0;
     for (const char* list : {"MapSegments", "MapElements"}) {
       for (const auto& entry : level[list]) {
-        std::string address = Halvik::HalvikUtils::GetTemplateAddress(LevelFile::ReadPath(entry));
+        std::string address = halvik::HalvikUtils::GetTemplateAddress(LevelFile::ReadPath(entry));
         const engine::AssetLocation* location = engine::Assets::Locate(address);
         ASSERT_NE(location, nullptr) << address;
         EXPECT_EQ(location->kind, "template") << address;
@@ -89,3 +91,5 @@ TEST_F(LevelContentTest, TheShippedDocumentsAreWhatTheGeneratorWrites) {
 }
 
 }  // namespace
+
+}  // namespace halvik

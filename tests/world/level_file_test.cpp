@@ -6,6 +6,8 @@
 #include "engine/log.h"
 #include "world/level_file.h"
 
+namespace halvik {
+
 namespace {
 
 LevelJson Doc(const char* text) { return LevelJson::parse(text); }
@@ -184,3 +186,5 @@ TEST(LevelWriter, RealsKeepTheirPointAndRoundingGoesToEven) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -15,6 +15,8 @@
 #include "world/map_unit_kinds.h"
 #include "world_fixture.h"
 
+namespace halvik {
+
 namespace {
 
 using LevelWriterTest = WorldFixture;
@@ -133,3 +135,5 @@ TEST_F(LevelWriterTest, SegmentSizeIsTheUnionOfTheMeshBounds) {
 }
 
 }  // namespace
+
+}  // namespace halvik

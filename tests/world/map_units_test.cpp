@@ -19,6 +19,8 @@
 #include "world/map_unit_kinds.h"
 #include "world_fixture.h"
 
+namespace halvik {
+
 namespace {
 
 using MapUnitsTest = WorldFixture;
@@ -239,3 +241,5 @@ TEST_F(MapUnitsTest, TheFinishLineTakesItsLocalisedTextureAndAJumpPlatformItsRoc
 }
 
 }  // namespace
+
+}  // namespace halvik

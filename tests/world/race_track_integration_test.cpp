@@ -13,6 +13,8 @@
 #include "world/map_unit.h"
 #include "world_fixture.h"
 
+namespace halvik {
+
 namespace {
 
 class RaceTrackIntegrationTest : public WorldFixture {
@@ -71,3 +73,5 @@ TEST_F(RaceTrackIntegrationTest, ADoubleDrivesAShippedLevelToTheFinish) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -12,6 +12,8 @@
 #include "world/game_world_map.h"
 #include "world/map_racer.h"
 
+namespace halvik {
+
 class RacerDouble final : public MapRacer {
  public:
   bool host = false;
@@ -59,3 +61,5 @@ class RacerDouble final : public MapRacer {
     return racer;
   }
 };
+
+}  // namespace halvik

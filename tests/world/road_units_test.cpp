@@ -17,6 +17,8 @@
 #include "world/map_unit_walker.h"
 #include "world_fixture.h"
 
+namespace halvik {
+
 namespace {
 
 using RoadUnitsTest = WorldFixture;
@@ -198,3 +200,5 @@ TEST_F(RoadUnitsTest, AWalkerFacingAnObstacleTurnsAtItsNextDecision) {
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -16,6 +16,8 @@
 #include "framework/resource_collector.h"
 #include "world/game_world_map.h"
 
+namespace halvik {
+
 namespace {
 
 using TrackScreenshotTest = render_test::OffscreenTest;
@@ -25,9 +27,9 @@ TEST_F(TrackScreenshotTest, ADesertLevelSeenFromBehindTheStartLine) {
   GTEST_SKIP() << "drawn only in builds without the address sanitizer";
 #endif
   engine::LogCapture log;
-  Halvik::ResourceCollector::ResetForTests();
-  Halvik::ResourceCollector::CollectOnSplash();
-  for (int i = 0; i < 30 && !Halvik::ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
+  halvik::ResourceCollector::ResetForTests();
+  halvik::ResourceCollector::CollectOnSplash();
+  for (int i = 0; i < 30 && !halvik::ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
 
   engine::Node& cameraNode = engine::Node::Create("Main Camera");
   cameraNode.SetTag("MainCamera");
@@ -60,7 +62,9 @@ TEST_F(TrackScreenshotTest, ADesertLevelSeenFromBehindTheStartLine) {
   int w = image->width(), h = image->height();
   EXPECT_TRUE(roadLike(Pixel(*image, w / 2, h / 8))) << "bottom centre";
   EXPECT_TRUE(skyLike(Pixel(*image, w / 2, h - 4))) << "top";
-  Halvik::ResourceCollector::ResetForTests();
+  halvik::ResourceCollector::ResetForTests();
 }
 
 }  // namespace
+
+}  // namespace halvik

@@ -16,6 +16,8 @@
 #include "world/map_unit_vehicle.h"
 #include "world/map_unit_walker.h"
 
+namespace halvik {
+
 class WorldFixture : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
@@ -28,28 +30,30 @@ class WorldFixture : public testing_support::EngineFixture {
       GameManager::config = rows.empty() ? nullptr : rows.front();
     }
     ThemeManager::Instance();
-    Halvik::SampleSound2D::OnKey2Audio = [this](const std::string& key, std::string&, bool&, float&, float&) {
+    halvik::SampleSound2D::OnKey2Audio = [this](const std::string& key, std::string&, bool&, float&, float&) {
       sounds.push_back(key);
       return false;
     };
   }
   void TearDown() override {
-    Halvik::SampleSound2D::OnKey2Audio = nullptr;
+    halvik::SampleSound2D::OnKey2Audio = nullptr;
     MapUnitGem::hostGetted.RemoveAll();
     MapUnitDeathZone::beStriked.RemoveAll();
     MapUnitVehicle::obeStriked.RemoveAll();
     MapUnitVehicle::beAttacked.RemoveAll();
     MapUnitWalker::beStriked.RemoveAll();
-    Halvik::ResourceCollector::ResetForTests();
+    halvik::ResourceCollector::ResetForTests();
     EngineFixture::TearDown();
   }
   // The preloaded templates and effects, as start-up leaves them.
   void Preload() {
-    Halvik::ResourceCollector::ResetForTests();
-    Halvik::ResourceCollector::CollectOnSplash();
-    for (int i = 0; i < 30 && !Halvik::ResourceCollector::IsLoadAllComplete(); ++i) Frames(1);
-    ASSERT_TRUE(Halvik::ResourceCollector::IsLoadAllComplete());
+    halvik::ResourceCollector::ResetForTests();
+    halvik::ResourceCollector::CollectOnSplash();
+    for (int i = 0; i < 30 && !halvik::ResourceCollector::IsLoadAllComplete(); ++i) Frames(1);
+    ASSERT_TRUE(halvik::ResourceCollector::IsLoadAllComplete());
   }
 
   std::vector<std::string> sounds;
 };
+
+}  // namespace halvik
