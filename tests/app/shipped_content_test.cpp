@@ -91,6 +91,10 @@ TEST_F(ShippedContent, EveryCatalogueEntryLoadsAsItsKind) {
       EXPECT_GT(clip->length(), 0.0f);
     } else if (location->kind == "sprite") {
       EXPECT_NE(engine::Assets::Load<engine::Sprite>(address), nullptr) << "does not load";
+    } else if (location->kind == "texture") {
+      EXPECT_NE(engine::Assets::Load<engine::Texture2D>(address), nullptr) << "does not load";
+    } else if (location->kind == "text") {
+      EXPECT_NE(engine::Assets::Load<engine::TextAsset>(address), nullptr) << "does not load";
     } else if (location->kind == "animator") {
       EXPECT_NE(engine::Assets::Load<engine::AnimatorController>(address), nullptr) << "does not load";
     } else {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "support/log_watch.h"
 #include "world/level_file.h"
 
 namespace halvik {
@@ -19,6 +20,7 @@ struct LenientCase {
 };
 
 TEST(LevelNumbers, LenientReadsIntegersAndRealsAndLogsTheRest) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "posY这个Key有问题");
   const LenientCase cases[] = {
       {R"({"posY": 12})", 12.0f, false},
       {R"({"posY": 12.0})", 12.0f, false},
@@ -94,6 +96,10 @@ TEST(LevelNumbers, ShadowMapNumbersMustBeReals) {
 }
 
 TEST(LevelDocument, ParseRefusesTextsThatAreNotLevels) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "is not JSON");
+  testing_support::ExpectLog(engine::LogLevel::Error, "is not a JSON object");
+  testing_support::ExpectLog(engine::LogLevel::Error, R"(has no array "MapElements")");
+  testing_support::ExpectLog(engine::LogLevel::Error, R"(has no array "MapSegments")");
   for (const char* text : {"", "[1, 2]", "{\"MapSegments\": []}", "{\"MapSegments\": {}, \"MapElements\": []}",
                            "{\"MapSegments\": [], \"MapElements\": [] "}) {
     engine::LogCapture log;

@@ -202,7 +202,7 @@ TEST_F(MapUnitsTest, AFlipBookChangesTextureAtItsPaceAndComplainsAboutTooFewFram
   }
   EXPECT_EQ(changes, (std::vector<int>{3, 6, 9}));
 
-  failOnErrors = false;
+  testing_support::ExpectLog(engine::LogLevel::Error, "accelerator02textures有问题");
   engine::Node& still = engine::Node::Create("accelerator02");
   still.Add<engine::MeshFilter>().SetSharedMesh(engine::Mesh::Primitive(engine::PrimitiveType::Quad));
   still.Add<engine::MeshRenderer>().SetSharedMaterial(std::make_shared<engine::Material>("Standard"));

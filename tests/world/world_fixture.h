@@ -12,6 +12,7 @@
 #include "framework/resource_collector.h"
 #include "framework/sample_sound_2d.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 #include "world/map_unit_kinds.h"
 #include "world/map_unit_vehicle.h"
 #include "world/map_unit_walker.h"
@@ -22,7 +23,6 @@ class WorldFixture : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    failOnErrors = true;
     engine::Random::Seed(7);
     // The level sequence of the shipped build root, with no level chosen yet.
     if (!GameManager::config) {
