@@ -179,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{[](Node&, Node& holder, Node& wall, Node& other) {
                       wall.SetParent(&other, true);
                       DestroyImmediate(&holder);
+                      Engine::Tick(0.0f);  // a frame without a step frees the holder before the wall's sync
                     },
                     9.5f},
                    {[](Node& track, Node&, Node&, Node&) { track.SetPosition(Vector3(0, 0, 5)); }, 9.5f},
