@@ -20,8 +20,8 @@
 //             ours does (a contact test would generate full contact manifolds instead).
 //
 // For instruction counts: valgrind --tool=callgrind --toggle-collect='*StepOursOnce*' (or
-// '*StepReferenceOnce*') ./physics_bench --benchmark_filter='BM_StepCounted_Ours/vehicles:10$' (or
-// _Reference), then divide the collected instructions by the 500 calls.
+// '*StepReferenceOnce*') ./physics_bench --benchmark_filter='BM_StepCounted_Ours/vehicles:10/' (or
+// _Reference; the names end in "/iterations:500"), then divide the collected instructions by the 500 calls.
 #include <benchmark/benchmark.h>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>

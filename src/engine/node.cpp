@@ -13,6 +13,11 @@ Vector3 SafeInverseScale(const Vector3& v, const Vector3& scale) {
   return Vector3(divide(v.x, scale.x), divide(v.y, scale.y), divide(v.z, scale.z));
 }
 
+std::vector<Ref<Node>>& ChangedNodes() {
+  static std::vector<Ref<Node>> nodes;
+  return nodes;
+}
+
 }  // namespace
 
 Node::Node(std::string_view name, Scene* scene) : name_(name), scene_(scene) {}
@@ -53,14 +58,29 @@ Component& Node::Attach(std::unique_ptr<Component> component, std::uint8_t steps
   return ref;
 }
 
+void Node::Notice() {
+  if (noticed_) return;
+  noticed_ = true;
+  ChangedNodes().emplace_back(this);
+}
+
+void Node::TakeChanged(std::vector<Ref<Node>>& into) {
+  into.clear();
+  into.swap(ChangedNodes());
+  for (const Ref<Node>& ref : into)
+    if (Node* node = ref.get()) node->noticed_ = false;
+}
+
 void Node::SetLayerRecursively(int layer) {
   layer_ = layer;
+  Changed();
   for (auto& child : children_) child->SetLayerRecursively(layer);
 }
 
 void Node::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  Changed();
   UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -129,6 +149,7 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
   siblings.erase(it);
 
   parent_ = parent;
+  Changed();
   if (parent) {
     if (parent->scene_ != scene_) SetSceneRecursively(parent->scene_);
     parent->children_.push_back(std::move(self));
@@ -186,6 +207,7 @@ std::string Node::Path() const {
 void Node::SetLocalPose(const Vector3& position, const Quaternion& rotation) {
   localPosition_ = position;
   localRotation_ = rotation;
+  Changed();
 }
 
 Vector3 Node::TransformPoint(const Vector3& point) const {
@@ -216,12 +238,14 @@ Vector3 Node::position() const { return parent_ ? parent_->TransformPoint(localP
 
 void Node::SetPosition(const Vector3& position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+  Changed();
 }
 
 Quaternion Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Node::SetRotation(const Quaternion& rotation) {
   localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation;
+  Changed();
 }
 
 void Node::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -251,7 +275,7 @@ void Node::Translate(const Vector3& offset, Space space) {
 void Node::Rotate(const Vector3& eulerAngles, Space space) {
   Quaternion delta = Quaternion::Euler(eulerAngles);
   if (space == Space::Self) {
-    localRotation_ = localRotation_ * delta;
+    SetLocalRotation(localRotation_ * delta);
   } else {
     SetRotation(delta * rotation());
   }
@@ -259,7 +283,7 @@ void Node::Rotate(const Vector3& eulerAngles, Space space) {
 
 void Node::Rotate(const Vector3& axis, float angle, Space space) {
   if (space == Space::Self) {
-    localRotation_ = localRotation_ * Quaternion::AngleAxis(angle, axis);
+    SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
   } else {
     SetRotation(Quaternion::AngleAxis(angle, axis) * rotation());
   }

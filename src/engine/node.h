@@ -2,6 +2,7 @@
 // A node is one object of a scene and its place in the hierarchy: name, layer, active flag, pose,
 // ordered children, and its components. Poses are left-handed, y up, z forward, angles in degrees.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,7 +32,10 @@ class Node final : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string_view name) { name_ = name; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    layer_ = layer;
+    Changed();
+  }
   void SetLayerRecursively(int layer);
   const std::string& tag() const { return tag_; }
   void SetTag(std::string_view tag) { tag_ = tag; }
@@ -60,13 +64,22 @@ class Node final : public Object {
 
   // Local pose.
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+  void SetLocalPosition(const Vector3& position) {
+    localPosition_ = position;
+    Changed();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& rotation) { localRotation_ = rotation; }
+  void SetLocalRotation(const Quaternion& rotation) {
+    localRotation_ = rotation;
+    Changed();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& angles) { localRotation_ = Quaternion::Euler(angles); }
+  void SetLocalEulerAngles(const Vector3& angles) { SetLocalRotation(Quaternion::Euler(angles)); }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+  void SetLocalScale(const Vector3& scale) {
+    localScale_ = scale;
+    Changed();
+  }
   void SetLocalPose(const Vector3& position, const Quaternion& rotation);
 
   // World pose.
@@ -101,6 +114,17 @@ class Node final : public Object {
   void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::up);
   void LookAt(const Node& target, const Vector3& worldUp = Vector3::up) { LookAt(target.position(), worldUp); }
 
+  // Change notices, for a system that mirrors node poses (the physics world). A watched node (more Watch
+  // than Unwatch calls) whose local pose, parent, active flag or layer changes goes onto a list once, until
+  // TakeChanged hands the list over; an unwatched node pays one test per change.
+  void Watch() { ++watchers_; }
+  void Unwatch() {
+    if (watchers_ > 0) --watchers_;
+  }
+  bool watched() const { return watchers_ != 0; }
+  // Moves the changed nodes into `into` (emptied first); a node destroyed since reads false there.
+  static void TakeChanged(std::vector<Ref<Node>>& into);
+
   // Components. Add<T> runs T's creation step inside the call, and its enable step when the node is
   // active.
   template <class T, class... A>
@@ -129,6 +153,10 @@ class Node final : public Object {
   Node(std::string_view name, Scene* scene);
   void UpdateActiveInHierarchy(bool parentActive);
   void SetSceneRecursively(Scene* scene);
+  void Changed() {
+    if (watchers_) Notice();
+  }
+  void Notice();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
@@ -137,6 +165,8 @@ class Node final : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
+  bool noticed_ = false;  // on the changed list
+  std::uint32_t watchers_ = 0;
   Scene* scene_ = nullptr;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;

@@ -2,6 +2,8 @@
 // events and scenes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -396,6 +398,103 @@ TEST_F(CoreTest, HierarchyPosesAndLookup) {
 
 namespace engine {
 namespace {
+
+// Change notices: each change below, made to a watched node and to an unwatched twin, lists the watched one
+// once (a second change before the list is taken adds nothing), and a change after the list was taken
+// lists it again.
+struct NoticeCase {
+  const char* name;
+  std::function<void(Node& parent, Node& node, Node& other)> change;
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.name; }
+
+class NodeNotice : public EngineFixture, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(NodeNotice, AWatchedNodeIsListedOnceAndAnUnwatchedOneNever) {
+  std::vector<Ref<Node>> changed;
+  Node::TakeChanged(changed);
+  Node* watched = nullptr;
+  for (int twin = 0; twin < 2; ++twin) {
+    Node& parent = Node::Create("parent");
+    parent.SetPosition({1, 2, 3});
+    Node& node = Node::Create("node", &parent);
+    node.SetLocalPosition({0, 0, 1});
+    Node& other = Node::Create("other");
+    other.SetPosition({0, 0, 5});
+    if (twin == 0) {
+      node.Watch();
+      watched = &node;
+    }
+    GetParam().change(parent, node, other);
+  }
+  watched->SetLocalScale({2, 2, 2});
+  Node::TakeChanged(changed);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].get(), watched);
+  Node::TakeChanged(changed);
+  EXPECT_TRUE(changed.empty());
+  watched->SetLocalPosition({0, 0, 2});
+  Node::TakeChanged(changed);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].get(), watched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, NodeNotice,
+    ::testing::Values(
+        NoticeCase{"SetLocalPosition", [](Node&, Node& n, Node&) { n.SetLocalPosition({1, 0, 0}); }},
+        NoticeCase{"SetLocalRotation", [](Node&, Node& n, Node&) { n.SetLocalRotation(Quaternion::Euler(0, 30, 0)); }},
+        NoticeCase{"SetLocalEulerAngles", [](Node&, Node& n, Node&) { n.SetLocalEulerAngles({0, 30, 0}); }},
+        NoticeCase{"SetLocalScale", [](Node&, Node& n, Node&) { n.SetLocalScale({1, 3, 1}); }},
+        NoticeCase{"SetLocalPose", [](Node&, Node& n, Node&) { n.SetLocalPose({1, 0, 0}, Quaternion::identity); }},
+        NoticeCase{"SetPosition", [](Node&, Node& n, Node&) { n.SetPosition({4, 0, 0}); }},
+        NoticeCase{"SetRotation", [](Node&, Node& n, Node&) { n.SetRotation(Quaternion::Euler(10, 0, 0)); }},
+        NoticeCase{"SetEulerAngles", [](Node&, Node& n, Node&) { n.SetEulerAngles({10, 0, 0}); }},
+        NoticeCase{"SetPositionAndRotation",
+                   [](Node&, Node& n, Node&) { n.SetPositionAndRotation({4, 0, 0}, Quaternion::Euler(0, 0, 10)); }},
+        NoticeCase{"SetForward", [](Node&, Node& n, Node&) { n.SetForward({1, 0, 1}); }},
+        NoticeCase{"SetUp", [](Node&, Node& n, Node&) { n.SetUp({0, 1, 1}); }},
+        NoticeCase{"SetRight", [](Node&, Node& n, Node&) { n.SetRight({1, 1, 0}); }},
+        NoticeCase{"TranslateSelf", [](Node&, Node& n, Node&) { n.Translate({0, 1, 0}); }},
+        NoticeCase{"TranslateWorld", [](Node&, Node& n, Node&) { n.Translate({0, 1, 0}, Space::World); }},
+        NoticeCase{"RotateSelf", [](Node&, Node& n, Node&) { n.Rotate({0, 15, 0}); }},
+        NoticeCase{"RotateWorld", [](Node&, Node& n, Node&) { n.Rotate({0, 15, 0}, Space::World); }},
+        NoticeCase{"RotateAxisSelf", [](Node&, Node& n, Node&) { n.Rotate({0, 1, 0}, 15.0f); }},
+        NoticeCase{"RotateAxisWorld", [](Node&, Node& n, Node&) { n.Rotate({0, 1, 0}, 15.0f, Space::World); }},
+        NoticeCase{"RotateAround", [](Node&, Node& n, Node&) { n.RotateAround({0, 0, 0}, {0, 1, 0}, 45.0f); }},
+        NoticeCase{"LookAt", [](Node&, Node& n, Node& other) { n.LookAt(other); }},
+        NoticeCase{"SetParentKeepingTheWorldPose", [](Node&, Node& n, Node& other) { n.SetParent(&other, true); }},
+        NoticeCase{"SetParentKeepingTheLocalPose", [](Node&, Node& n, Node& other) { n.SetParent(&other, false); }},
+        NoticeCase{"MovedToTheTop", [](Node&, Node& n, Node&) { n.SetParent(nullptr); }},
+        NoticeCase{"ParentDetachedItsChildren", [](Node& parent, Node&, Node&) { parent.DetachChildren(); }},
+        NoticeCase{"SetLayer", [](Node&, Node& n, Node&) { n.SetLayer(4); }},
+        NoticeCase{"ParentSetTheLayerOfItsTree", [](Node& parent, Node&, Node&) { parent.SetLayerRecursively(4); }},
+        NoticeCase{"SetActive", [](Node&, Node& n, Node&) { n.SetActive(false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoreTest, ChangeNoticesStopWithTheLastUnwatchAndADestroyedNodeReadsFalse) {
+  std::vector<Ref<Node>> changed;
+  Node::TakeChanged(changed);
+  Node& node = Node::Create("node");
+  node.Watch();
+  node.Watch();
+  node.Unwatch();
+  node.SetLocalPosition({1, 0, 0});
+  Node::TakeChanged(changed);
+  EXPECT_EQ(changed.size(), 1u) << "still watched once";
+  node.Unwatch();
+  node.SetLocalPosition({2, 0, 0});
+  Node::TakeChanged(changed);
+  EXPECT_TRUE(changed.empty());
+
+  node.Watch();
+  node.SetLocalPosition({3, 0, 0});
+  DestroyImmediate(&node);
+  Node::TakeChanged(changed);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_FALSE(changed[0]);
+}
 
 TEST_F(CoreTest, DestroyImmediateInsideAStepKeepsTheOthersRunning) {
   std::string order;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/node.h"
 #include "engine/physics/bullet_convert.h"
@@ -12,35 +11,6 @@
 #include "engine/time.h"
 
 namespace engine::detail {
-namespace {
-
-Pose LocalPose(const Node& node) {
-  Pose pose;
-  pose.position = node.localPosition();
-  pose.rotation = node.localRotation();
-  pose.scale = node.localScale();
-  return pose;
-}
-
-// The nodes whose own poses and parents decide the collider's pose: its node and the chain above it,
-// up to `stop` (the body's node for a compound child, else the scene).
-void Stamp(ColliderSlot& slot, const Node& node, const Node* stop) {
-  slot.stamps.clear();
-  for (const Node* n = &node; n && n != stop; n = n->parent()) slot.stamps.push_back({n, n->parent(), LocalPose(*n)});
-  slot.stamped = true;
-}
-
-// Walks up from the collider's node, so a node is only read once its child's parent is known to be it.
-bool StampsHold(const ColliderSlot& slot) {
-  for (const NodeStamp& stamp : slot.stamps) {
-    if (stamp.node->parent() != stamp.parent) return false;
-    Pose local = LocalPose(*stamp.node);
-    if (std::memcmp(&local, &stamp.local, sizeof(Pose)) != 0) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void PhysicsWorld::FlushPending() {
   pending_ = false;
@@ -79,17 +49,28 @@ void PhysicsWorld::SyncBodies() {
 }
 
 void PhysicsWorld::SyncColliders() {
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    Collider* collider = colliders_[i];
-    ColliderSlot& slot = *collider->slot_;
-    const Node& node = collider->node();
-    if (slot.stamped && slot.bodiesVersion == bodiesVersion_ && node.layer() == slot.layer && StampsHold(slot))
-      continue;
-    SyncCollider(*collider);
-    // Attached again (its stamps cleared) or synced: either way it now matches its nodes.
-    const Node* stop = (slot.body && !slot.object) ? &slot.body->node() : nullptr;
-    Stamp(slot, node, stop);
+  Node::TakeChanged(changedNodes_);
+  if (syncedBodiesVersion_ != bodiesVersion_) {
+    // A body came or went: any collider may belong to another body now.
+    syncedBodiesVersion_ = bodiesVersion_;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+      SyncCollider(*colliders_[i]);
+      WatchNodes(*colliders_[i]);
+    }
+  } else {
+    for (const Ref<Node>& ref : changedNodes_)
+      if (const Node* node = ref.get(); node && node->watched()) CollectChanged(*node);
+    // In the world's order, as a pass over every collider would meet them.
+    std::sort(toSync_.begin(), toSync_.end(),
+              [](const Collider* a, const Collider* b) { return a->slot_->index < b->slot_->index; });
+    for (Collider* collider : toSync_) {
+      collider->slot_->queued = false;
+      SyncCollider(*collider);
+      WatchNodes(*collider);
+    }
+    toSync_.clear();
   }
+  changedNodes_.clear();
   for (RigidBody* body : bodies_) {
     BodySlot& slot = *body->slot_;
     if (!slot.childMoved) continue;
@@ -97,6 +78,56 @@ void PhysicsWorld::SyncColliders() {
     slot.compound->recalculateLocalAabb();
     world_->updateSingleAabb(slot.rb.get());
   }
+}
+
+// The colliders on a changed node and below it. Only watched nodes lead to colliders that watch the changed
+// one: every node between a collider and a node it watches is watched by it too.
+void PhysicsWorld::CollectChanged(const Node& node) {
+  for (const auto& component : node.components()) {
+    auto* collider = dynamic_cast<Collider*>(component.get());
+    if (!collider) continue;
+    ColliderSlot& slot = *collider->slot_;
+    if (!slot.registered || slot.queued) continue;
+    slot.queued = true;
+    toSync_.push_back(collider);
+  }
+  for (int i = 0, count = node.ChildCount(); i < count; ++i) {
+    const Node& child = *node.Child(i);
+    if (child.watched()) CollectChanged(child);
+  }
+}
+
+// Watches the nodes that place the collider now, when they are not those it already watches (a node
+// destroyed since reads false and is passed by).
+void PhysicsWorld::WatchNodes(Collider& collider) {
+  ColliderSlot& slot = *collider.slot_;
+  const Node* stop = (slot.body && !slot.object) ? &slot.body->node() : nullptr;
+  std::vector<Ref<Node>>& watching = slot.watching;
+  std::size_t i = 0;
+  bool same = true;
+  Node* node = &collider.node();
+  do {
+    if (i >= watching.size() || watching[i] != node) {
+      same = false;
+      break;
+    }
+    ++i;
+    node = node->parent();
+  } while (node && node != stop);
+  if (same && i == watching.size()) return;
+  UnwatchNodes(collider);
+  node = &collider.node();
+  do {
+    node->Watch();
+    watching.emplace_back(node);
+    node = node->parent();
+  } while (node && node != stop);
+}
+
+void PhysicsWorld::UnwatchNodes(Collider& collider) {
+  for (const Ref<Node>& ref : collider.slot_->watching)
+    if (Node* node = ref.get()) node->Unwatch();
+  collider.slot_->watching.clear();
 }
 
 void PhysicsWorld::SyncCollider(Collider& collider) {

@@ -284,6 +284,7 @@ void PhysicsWorld::DestroyWorld() {
     slot.body = nullptr;
     slot.childIndex = -1;
     slot.registered = false;
+    UnwatchNodes(*collider);
   }
   for (RigidBody* body : bodies_) {
     BodySlot& slot = *body->slot_;
@@ -323,6 +324,8 @@ void PhysicsWorld::Reset() {
   stepCount_ = 0;
   staticChanges_ = 0;
   stepsSinceRebuild_ = 0;
+  Node::TakeChanged(changedNodes_);  // notices of the old world's nodes
+  changedNodes_.clear();
   PhysicMaterial::ClearCache();
   CreateWorld();
 }
@@ -447,6 +450,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   ColliderSlot& slot = *collider.slot_;
   if (!slot.registered) return;
   Detach(collider);
+  UnwatchNodes(collider);
   DropPairs(collider);
   std::size_t index = slot.index;
   colliders_[index] = colliders_.back();
@@ -581,8 +585,12 @@ void PhysicsWorld::MakeObject(Collider& collider, RigidBody* body) {
 }
 
 void PhysicsWorld::Attach(Collider& collider) {
+  AttachShape(collider);
+  WatchNodes(collider);
+}
+
+void PhysicsWorld::AttachShape(Collider& collider) {
   ColliderSlot& slot = *collider.slot_;
-  slot.stamped = false;
   const Node& node = collider.node();
   RigidBody* body = NearestBody(node);
   slot.layer = node.layer();
@@ -620,7 +628,6 @@ void PhysicsWorld::Attach(Collider& collider) {
 
 void PhysicsWorld::Detach(Collider& collider) {
   ColliderSlot& slot = *collider.slot_;
-  slot.stamped = false;
   if (slot.object) {
     world_->removeCollisionObject(slot.object.get());
     slot.object.reset();
@@ -804,7 +811,6 @@ void PhysicsWorld::RebuildCompound(RigidBody& body) {
     ColliderSlot& cs = *collider->slot_;
     cs.lastPose = PoseUnder(collider->node(), &bodyNode);
     ChainUnder(collider->node(), &bodyNode, cs.chain);
-    cs.stamped = false;
     Vector3 scale = Vector3::Scale(bodyScale, cs.lastPose.scale);
     if (!cs.built || cs.builtScale != scale) BuildShape(*collider, scale);
     Vector3 position = Vector3::Scale(bodyScale, cs.lastPose.position);

@@ -6,7 +6,8 @@
 // One physics step:
 //   1. pending changes: compounds rebuilt, joints made;
 //   2. node poses to the world: moved static colliders, kinematic bodies, teleported dynamic bodies,
-//      re-parented or re-layered colliders, triggers riding on bodies;
+//      re-parented or re-layered colliders, triggers riding on bodies (colliders only under nodes that
+//      sent a change notice, or all of them when a body came or went);
 //   3. drag, queued forces and velocity changes, then the wheels' suspension and tyre forces;
 //   4. Bullet steps once;
 //   5. dynamic bodies write their poses to their nodes, parents first;
@@ -99,13 +100,6 @@ struct ShapeData {
   MeshCache* mesh = nullptr;
 };
 
-// A node's own pose and parent as a collider's last sync saw them.
-struct NodeStamp {
-  const Node* node = nullptr;
-  const Node* parent = nullptr;
-  Pose local;
-};
-
 struct ColliderSlot {
   std::uint32_t serial = 0;
   ObjectInfo info;
@@ -120,10 +114,10 @@ struct ColliderSlot {
   int childIndex = -1;                            // in the body's compound
   Pose lastPose;                                  // world pose, or pose under the body's node
   std::vector<const Node*> chain;
-  // The collider's node and the chain above it as of the last sync: while none of them changed, the
-  // collider has not moved and the sync passes it by. Cleared whenever the collider is attached again.
-  std::vector<NodeStamp> stamps;
-  bool stamped = false;
+  // The nodes this collider watches for change notices: its own node and those above it, up to the body's
+  // node for a compound child, else to the top. A step syncs only colliders under nodes that changed.
+  std::vector<Ref<Node>> watching;
+  bool queued = false;  // on this step's list of colliders to sync
   std::uint64_t bodiesVersion = 0;
   int layer = 0;
   bool trigger = false;
@@ -215,6 +209,7 @@ class PhysicsWorld final : public EngineSystem {
   void FlushPending();
 
   void Attach(Collider& collider);
+  void AttachShape(Collider& collider);
   void Detach(Collider& collider);
   void BuildShape(Collider& collider, Vector3 scale);
   void MakeObject(Collider& collider, RigidBody* body);
@@ -227,7 +222,10 @@ class PhysicsWorld final : public EngineSystem {
 
   void SyncBodies();
   void SyncColliders();
+  void CollectChanged(const Node& node);
   void SyncCollider(Collider& collider);
+  void WatchNodes(Collider& collider);
+  void UnwatchNodes(Collider& collider);
   void ApplyForces(float dt);
   void StepWheels(float dt);
   void WriteBack();
@@ -255,6 +253,9 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<CharacterJoint*> joints_;
   std::unordered_map<const Node*, RigidBody*> bodiesByNode_;
   std::uint64_t bodiesVersion_ = 1;
+  std::uint64_t syncedBodiesVersion_ = 0;  // as of the last collider sync
+  std::vector<Ref<Node>> changedNodes_;
+  std::vector<Collider*> toSync_;
   std::uint32_t nextSerial_ = 1;
   bool pending_ = false;
   bool jointsDirty_ = false;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -130,6 +131,137 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  9.5f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Stories over several steps: each stage makes its changes, steps once, and expects the wall's near face
+// there (negative: no hit). They follow colliders whose watched nodes change hands.
+struct Stage {
+  std::function<void(Node& track, Node& holder, Node& wall, Node& other)> change;
+  float nearFace;
+};
+
+struct StoryCase {
+  const char* name;
+  std::vector<Stage> stages;
+};
+
+void PrintTo(const StoryCase& c, std::ostream* os) { *os << c.name; }
+
+// A wall like the fixture's, at `local` under `parent`.
+Node& AddWall(const char* name, Node& parent, Vector3 local) {
+  Node& node = Node::Create(name, &parent);
+  node.SetLayer(Layers::Obstacle);
+  node.SetLocalPosition(local);
+  node.Add<BoxCollider>().SetSize(Vector3(4, 1, 1));
+  return node;
+}
+
+class StaticSyncStory : public StaticSyncTest, public ::testing::WithParamInterface<StoryCase> {};
+
+TEST_P(StaticSyncStory, TheWallFollowsEveryStage) {
+  ASSERT_NEAR(NearFace(), 9.5f, 1e-3f);
+  int index = 0;
+  for (const Stage& stage : GetParam().stages) {
+    stage.change(*track_, *holder_, *wall_, *other_);
+    Steps(1);
+    if (stage.nearFace < 0.0f) {
+      EXPECT_LT(NearFace(), 0.0f) << "stage " << index;
+    } else {
+      EXPECT_NEAR(NearFace(), stage.nearFace, 1e-3f) << "stage " << index;
+    }
+    ++index;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StaticSyncStory,
+    ::testing::Values(
+        StoryCase{"OldParentDestroyedAfterTheWallLeft",
+                  {{[](Node&, Node& holder, Node& wall, Node& other) {
+                      wall.SetParent(&other, true);
+                      DestroyImmediate(&holder);
+                      Engine::Tick(0.0f);  // a frame without a step frees the holder before the wall's sync
+                    },
+                    9.5f},
+                   {[](Node& track, Node&, Node&, Node&) { track.SetPosition(Vector3(0, 0, 5)); }, 9.5f},
+                   {[](Node&, Node&, Node&, Node& other) { other.SetPosition(Vector3(0, 0, 40)); }, 19.5f}}},
+        StoryCase{"ReparentedUnderANodeThatThenMoves",
+                  {{[](Node&, Node&, Node& wall, Node& other) { wall.SetParent(&Node::Create("mount", &other), false); },
+                    29.5f},
+                   {[](Node&, Node&, Node&, Node& other) { other.Find("mount")->SetLocalPosition(Vector3(0, 0, 5)); },
+                    34.5f},
+                   {[](Node&, Node&, Node&, Node& other) { other.SetPosition(Vector3(0, 0, 50)); }, 54.5f},
+                   {[](Node& track, Node& holder, Node&, Node&) {
+                      holder.SetPosition(Vector3(0, 0, 3));
+                      track.SetPosition(Vector3(0, 0, 1));
+                    },
+                    54.5f}}},
+        StoryCase{"ATopColliderTakenUnderTheWatchedHolder",
+                  {{[](Node&, Node&, Node&, Node&) {
+                      Node& post = Node::Create("post");
+                      post.SetLayer(Layers::Obstacle);
+                      post.SetPosition(Vector3(0, 0.5f, 5));
+                      post.Add<BoxCollider>().SetSize(Vector3(4, 1, 1));
+                    },
+                    4.5f},
+                   {[](Node&, Node& holder, Node&, Node&) { Scenes::FindPath("post")->SetParent(&holder, true); }, 4.5f},
+                   {[](Node&, Node& holder, Node&, Node&) { holder.SetPosition(Vector3(0, 0, 12)); }, 6.5f},
+                   {[](Node& track, Node&, Node&, Node&) { track.SetPosition(Vector3(0, 0, -2)); }, 4.5f}}},
+        StoryCase{"AColliderAddedUnderANodeAlreadyChanged",
+                  {{[](Node&, Node& holder, Node&, Node&) {
+                      holder.SetPosition(Vector3(0, 0, 20));
+                      AddWall("near", holder, Vector3(0, 0.5f, -5));
+                      holder.SetPosition(Vector3(0, 0, 22));
+                    },
+                    16.5f},
+                   {[](Node&, Node& holder, Node&, Node&) { holder.SetPosition(Vector3(0, 0, 12)); }, 6.5f}}},
+        StoryCase{"TheTreeReLayeredAndTheWallPutBack",
+                  {{[](Node& track, Node&, Node&, Node&) { track.SetLayerRecursively(Layers::Default); }, -1.0f},
+                   {[](Node&, Node&, Node& wall, Node&) { wall.SetLayer(Layers::Obstacle); }, 9.5f}}},
+        StoryCase{"AnUnwatchedParentMovedWhileItsWallWasDisabled",
+                  {{[](Node&, Node&, Node& wall, Node&) { wall.Get<BoxCollider>()->SetEnabled(false); }, -1.0f},
+                   {[](Node&, Node& holder, Node&, Node&) { holder.SetPosition(Vector3(0, 0, 20)); }, -1.0f},
+                   {[](Node&, Node&, Node& wall, Node&) { wall.Get<BoxCollider>()->SetEnabled(true); }, 19.5f},
+                   {[](Node& track, Node&, Node&, Node&) { track.SetPosition(Vector3(0, 0, 5)); }, 24.5f}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Changes made inside contact calls come after this step's sync and show at the next one.
+class MoveOnContact : public Component {
+ public:
+  std::function<void()> move;
+  bool fired = false;
+  void OnCollisionEnter(const Collision&) override {
+    if (fired) return;
+    fired = true;
+    move();
+  }
+};
+
+TEST_F(StaticSyncTest, AWallMovedInAContactCallIsFoundThereAfterTheNextStep) {
+  Box("ground", Vector3(20, -0.5f, 0), Vector3(4, 1, 4));
+  Node& ball = Ball("ball", Vector3(20, 0.6f, 0), 0.5f, Layers::Default);
+  Body(ball);
+  auto& mover = ball.Add<MoveOnContact>();
+  mover.move = [this] { holder_->SetPosition(Vector3(0, 0, 25)); };
+  for (int i = 0; i < 50 && !mover.fired; ++i) Steps(1);
+  ASSERT_TRUE(mover.fired);
+  Steps(1);
+  EXPECT_NEAR(NearFace(), 24.5f, 1e-3f);
+}
+
+TEST_F(StaticSyncTest, AColliderUnderAKinematicBodyFollowsItsOwnNodeAndTheBody) {
+  auto& body = Body(*holder_, 1.0f);
+  body.SetIsKinematic(true);
+  Steps(1);
+  wall_->SetLocalPosition(Vector3(0, 0.5f, 5));
+  Steps(1);
+  EXPECT_NEAR(NearFace(), 14.5f, 1e-3f);
+  holder_->SetPosition(Vector3(0, 0, 20));
+  Steps(1);
+  EXPECT_NEAR(NearFace(), 24.5f, 1e-3f);
+  track_->SetLocalScale(Vector3(1, 1, 2));
+  Steps(1);
+  EXPECT_NEAR(NearFace(), 49.0f, 1e-3f);
+}
 
 TEST_F(StaticSyncTest, ABodyAddedAboveTakesTheWallAndLeavingGivesItBack) {
   auto& body = Body(*holder_, 1.0f);
