@@ -252,8 +252,8 @@ const RowMap<Row>& Dic() {
 
 }  // namespace config_table
 
-#define HALVIK_COLUMN(member) ::config_table::ValueColumn<&Self::member>(#member)
-#define HALVIK_REF_COLUMN(member) ::config_table::RefColumn<&Self::member, &Self::member##List>(#member)
+#define HALVIK_COLUMN(member) ::halvik::config_table::ValueColumn<&Self::member>(#member)
+#define HALVIK_REF_COLUMN(member) ::halvik::config_table::RefColumn<&Self::member, &Self::member##List>(#member)
 
 #define HALVIK_CONFIG_TABLE(Row, ...)                                                            \
  public:                                                                                         \

@@ -40,10 +40,10 @@ namespace halvik {
 class GameManager {
  public:
   // Advertising placements and the tracking of their impressions (progression/ad_types.h).
-  using eAdsTag = ::eAdsTag;
-  static constexpr int kAdsTagCount = ::kAdsTagCount;
-  using eTrack_ad_position_type = ::eTrack_ad_position_type;
-  using eTrackAdBehavior = ::eTrackAdBehavior;
+  using eAdsTag = halvik::eAdsTag;
+  static constexpr int kAdsTagCount = halvik::kAdsTagCount;
+  using eTrack_ad_position_type = halvik::eTrack_ad_position_type;
+  using eTrackAdBehavior = halvik::eTrackAdBehavior;
   enum class eTrackGuideType {
     trialstick = 1, getstick = 2, buystick = 3, usestick = 4, upgradestick = 5, clickchallenge = 6,
     clicknewyear = 7, clickchallengeboss = 8, clickgrade = 9,
