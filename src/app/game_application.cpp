@@ -120,18 +120,20 @@ bool GameApplication::HasInstance() { return static_cast<bool>(sInstance); }
 void GameApplication::EnterGameScene() { halvik::LoadingScene::GotoScene(StartupScene, "LoadingScene"); }
 
 void GameApplication::OnCreate() {
-  // 1. The single root.
+  // First, so that anything below asking for the root or its services gets this one instead of making
+  // a second root.
   sInstance = engine::Ref<GameApplication>(this);
   InstallProgressionServices(*this);
-  // 2. Desktop builds have no developer console; the read still loads the publish settings first.
+  // Desktop builds have no developer console; the read also loads the publish settings before anything
+  // below reads them.
   if (PublishSettingData::forceDisableDevConsole()) Step("developer console disabled");
-  // 3. The platform layer: object name, cross-promotion client, sound player, online time, survival.
+  // The slots first: the platform layer's creation step calls them.
   InstallPlatformSlots();
   HalvikApplication::OnCreate();
   Step("platform layer ready on '" + node().name() + "'");
-  // 4. Before the first table lookup, so the forced language governs every table.
+  // Before the first table lookup (the preload reads the tables), so the forced language governs every
+  // table.
   ConfigManager::onLanguageConvert = ForcedLanguageHook;
-  // 5. Preloading, with its progress bar.
   // Once per process, like the routine that clears the flag again.
   if (!sProgressStarted) {
     sProgressStarted = true;
@@ -140,34 +142,29 @@ void GameApplication::OnCreate() {
     StartRoutine(PreloadProgress());
   }
   Step("preloading started");
-  // 6.
   engine::App::SetTargetFrameRate(60);
-  // 7. Sound keys resolve through the sound table.
+  // Sound keys resolve through the sound table.
   halvik::SampleSound2D::OnKey2Audio = halvik::Sound2DKey2AudioProxy::OnKey2Audio;
   halvik::SampleSound2D::OnKey2AudioNoParam = halvik::Sound2DKey2AudioProxy::OnKey2AudioNoParam;
-  // 8. The progression manager and the daily tasks.
+  // The progression manager reads the application tag through the root installed first.
   if (PublishSettingData::channelType() != ChannelType::FacebookMini) {
     GameManager::Init();
     node().Add<TaskManager>();
     Step("progression ready");
   }
-  // 9.
   SDKController::InitSDK();
   Step("advertising and store services initialised");
-  // 10. The game reads one finger.
+  // The game reads one finger.
   engine::Input::SetMultiTouchEnabled(false);
-  // 11.
   RegisterLocalNotification();
-  // 12.
   engine::Shader::DisableKeyword("_CURVED_SHADOW");
-  // 13. Social sign-in; its result is not used.
+  // Social sign-in; its result is not used.
   Login();
-  // 14.
   LauchRealNameSystem();
-  // 15. Each arrival of the remote parameters may announce a newer version.
+  // Each arrival of the remote parameters may announce a newer version.
   onGetRemoteParamsCompleted.Add([] { halvik::NewVersionBox::Show(); });
   Step("notifications, sign-in and real-name services registered");
-  // 16. The splash last.
+  // The splash last: the scene it leads to needs every service above.
   if (StartupScene.empty()) return;
   engine::Node* splashNode = engine::Scenes::FindNode("SplashNode");
   SplashNode* splash = splashNode ? splashNode->Get<SplashNode>() : nullptr;

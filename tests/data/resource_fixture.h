@@ -6,24 +6,23 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "data/config_manager.h"
 #include "engine/app.h"
+#include "support/temp_packaged_dir.h"
 
 namespace halvik {
 
 class ResourceFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousPackaged_ = engine::App::PackagedDir();
     previousLanguage_ = engine::App::SystemLanguage();
-    root_ = std::filesystem::path(::testing::TempDir()) /
-            ("halvik-data-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root_);
+    packaged_.emplace();
+    root_ = packaged_->path();
     std::filesystem::create_directories(root_ / "resources");
-    engine::App::SetPackagedDir(root_);
     engine::App::SetSystemLanguage("English");
     ConfigManager::onLanguageConvert = nullptr;
     // Every table present and empty, so only a table a test leaves out on purpose is missing.
@@ -32,11 +31,9 @@ class ResourceFixture : public ::testing::Test {
 
   void TearDown() override {
     ConfigManager::onLanguageConvert = nullptr;
-    engine::App::SetPackagedDir(previousPackaged_);
+    packaged_.reset();
     engine::App::SetSystemLanguage(previousLanguage_);
     ConfigManager::sInitialized = false;
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
 
   // Writes resources/<name>.txt (name may hold a folder).
@@ -55,7 +52,7 @@ class ResourceFixture : public ::testing::Test {
   std::filesystem::path root_;
 
  private:
-  std::filesystem::path previousPackaged_;
+  std::optional<testing_support::TempPackagedDir> packaged_;
   std::string previousLanguage_;
 };
 

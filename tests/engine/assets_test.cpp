@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/time.h"
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
+#include "support/temp_packaged_dir.h"
 
 namespace engine {
 namespace {
@@ -36,26 +38,15 @@ class AssetsTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    previous_ = App::PackagedDir();
-    root_ = fs::path(::testing::TempDir()) /
-            ("halvik-assets-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    App::SetPackagedDir(root_);
+    packaged_.emplace();
     Assets::Clear();
   }
   void TearDown() override {
-    App::SetPackagedDir(previous_);
+    packaged_.reset();
     Assets::Clear();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
     EngineFixture::TearDown();
   }
-  void Write(const std::string& path, std::string_view text) {
-    fs::path file = root_ / fs::path(path);
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
+  void Write(const std::string& path, std::string_view text) { packaged_->Write(path, text); }
   // The catalogue above and the files it names.
   void WriteGameAssets() {
     Write("catalog.json", kCatalog);
@@ -71,10 +62,7 @@ class AssetsTest : public EngineFixture {
     return out;
   }
 
-  fs::path root_;
-
- private:
-  fs::path previous_;
+  std::optional<testing_support::TempPackagedDir> packaged_;
 };
 
 TEST_F(AssetsTest, CatalogueLocatesAddressesAndListsLabelsInOrder) {

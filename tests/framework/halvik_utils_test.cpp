@@ -18,6 +18,7 @@
 #include "framework/ui_binding.h"
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
+#include "support/temp_packaged_dir.h"
 
 namespace halvik {
 namespace {
@@ -259,21 +260,17 @@ TEST_F(HalvikUtilsTest, NameToLayerWarnsOncePerUnknownName) {
 }
 
 TEST_F(HalvikUtilsTest, ReadPackagedFileReadsBelowThePackagedFolderOnly) {
-  std::filesystem::path saved = engine::App::PackagedDir();
-  std::filesystem::path dir = engine::App::DataDir() / "packaged";
-  std::filesystem::create_directories(dir / "ChannelProfile" / "x");
-  std::ofstream(dir / "ChannelProfile" / "x" / "productInfo.json") << R"({"noads": {}})";
-  std::ofstream(dir / "empty.txt");
-  std::ofstream(dir / "with space.txt") << "spaced";
-  std::ofstream(engine::App::DataDir() / "outside.txt") << "secret";
-  engine::App::SetPackagedDir(dir);
+  testing_support::TempPackagedDir packaged;
+  packaged.Write("ChannelProfile/x/productInfo.json", R"({"noads": {}})");
+  packaged.Write("empty.txt", "");
+  packaged.Write("with space.txt", "spaced");
+  std::ofstream(packaged.parent() / "outside.txt") << "secret";
   EXPECT_EQ(HalvikUtils::ReadPackagedFile("ChannelProfile/x/productInfo.json"), R"({"noads": {}})");
   EXPECT_EQ(HalvikUtils::ReadPackagedFile("with space.txt"), "spaced");
   EXPECT_EQ(HalvikUtils::ReadPackagedFile("empty.txt"), std::nullopt);
   EXPECT_EQ(HalvikUtils::ReadPackagedFile("missing.txt"), std::nullopt);
   EXPECT_EQ(HalvikUtils::ReadPackagedFile("../outside.txt"), std::nullopt);
-  EXPECT_EQ(HalvikUtils::ReadPackagedFile((engine::App::DataDir() / "outside.txt").string()), std::nullopt);
-  engine::App::SetPackagedDir(saved);
+  EXPECT_EQ(HalvikUtils::ReadPackagedFile((packaged.parent() / "outside.txt").string()), std::nullopt);
 }
 
 }  // namespace

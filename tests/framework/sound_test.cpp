@@ -50,7 +50,7 @@ class SoundTest : public testing_support::EngineFixture {
   }
   Sound2D& Player() { return engine::Node::Create("__obrinapplication__").Add<Sound2D>(); }
 
-  testing_support::PackagedClips clips{"sound"};
+  testing_support::PackagedClips clips;
 };
 
 TEST_F(SoundTest, EffectsGetIdsAndSourcesAndTheLatestStartOfAKeyIsStopped) {

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/app.h"
 #include "engine/assets.h"
+#include "support/temp_packaged_dir.h"
 
 namespace testing_support {
 
@@ -44,26 +46,17 @@ inline void WriteWav(const std::filesystem::path& file, double seconds) {
 // Points the packaged folder at a fresh folder for the test's clips; the old one comes back afterwards.
 class PackagedClips {
  public:
-  explicit PackagedClips(const std::string& name) : previous_(engine::App::PackagedDir()) {
-    root_ = engine::App::DataDir() / ("packaged-" + name);
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    engine::App::SetPackagedDir(root_);
-    engine::Assets::Clear();
-  }
+  PackagedClips() { engine::Assets::Clear(); }
   ~PackagedClips() {
-    engine::App::SetPackagedDir(previous_);
+    packaged_.reset();
     engine::Assets::Clear();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
   // A clip at <root>/<relative>.
-  void Clip(const std::string& relative, double seconds) { WriteWav(root_ / relative, seconds); }
-  const std::filesystem::path& root() const { return root_; }
+  void Clip(const std::string& relative, double seconds) { WriteWav(packaged_->path() / relative, seconds); }
+  const std::filesystem::path& root() const { return packaged_->path(); }
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path root_;
+  std::optional<TempPackagedDir> packaged_{std::in_place};
 };
 
 }  // namespace testing_support

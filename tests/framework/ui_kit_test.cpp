@@ -23,6 +23,7 @@
 #include "framework/scroll_rect_drag.h"
 #include "framework/sound_2d.h"
 #include "support/log_watch.h"
+#include "support/temp_packaged_dir.h"
 #include "progression/game_manager.h"
 
 namespace halvik {
@@ -324,16 +325,11 @@ TEST_F(UiKitTest, ScrollRectDragClicksOnATapAndScrollsOnADrag) {
 TEST_F(UiKitTest, PanexAtlasRemembersEveryAnswer) {
   testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   testing_support::ExpectLog(engine::LogLevel::Error, "Asset 'UI/game' couldn't be loaded: no address, resource or pa");
-  std::filesystem::path saved = engine::App::PackagedDir();
-  std::filesystem::path dir = engine::App::DataDir() / "atlas-packaged";
-  std::filesystem::create_directories(dir / "resources" / "UI");
+  testing_support::TempPackagedDir packaged;
   engine::Texture2D image(8, 8);
-  auto png = image.EncodeToPNG();
-  std::ofstream(dir / "resources" / "UI" / "game.png", std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  std::ofstream(dir / "resources" / "UI" / "game.atlas")
-      << R"({"texture": "game.png", "sprites": [{"name": "remind_coin", "rect": [0, 0, 4, 4]}]})";
-  engine::App::SetPackagedDir(dir);
+  packaged.Write("resources/UI/game.png", image.EncodeToPNG());
+  packaged.Write("resources/UI/game.atlas",
+                 R"({"texture": "game.png", "sprites": [{"name": "remind_coin", "rect": [0, 0, 4, 4]}]})");
   engine::Assets::Clear();
   PanexAtlas::Clear();
 
@@ -342,7 +338,7 @@ TEST_F(UiKitTest, PanexAtlasRemembersEveryAnswer) {
   EXPECT_EQ(PanexAtlas::GetSprite(PanexAtlas::AtlasType::game, "remind_coin"), coin);
   EXPECT_EQ(PanexAtlas::GetSprite("remind_dom"), nullptr);
 
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(packaged.path());
   engine::Assets::Clear();
   EXPECT_EQ(PanexAtlas::GetSprite("remind_coin"), coin) << "answered from memory";
   EXPECT_EQ(PanexAtlas::GetSprite("remind_dom"), nullptr);
@@ -350,7 +346,6 @@ TEST_F(UiKitTest, PanexAtlasRemembersEveryAnswer) {
   PanexAtlas::Clear();
   EXPECT_THROW(PanexAtlas::GetSprite("remind_coin"), engine::NullReference) << "no atlas at all";
   PanexAtlas::Clear();
-  engine::App::SetPackagedDir(saved);
   engine::Assets::Clear();
 }
 

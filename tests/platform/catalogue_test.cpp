@@ -5,9 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
-
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +18,7 @@
 #include "platform/iap_product.h"
 #include "platform_fixture.h"
 #include "support/log_watch.h"
+#include "support/temp_packaged_dir.h"
 
 namespace halvik {
 
@@ -53,27 +53,22 @@ class CatalogueTest : public platform_test::PlatformFixture {
  protected:
   void SetUp() override {
     PlatformFixture::SetUp();
-    originalPackaged = engine::App::PackagedDir();
-    packaged = fs::temp_directory_path() / ("halvik-catalogue-" + std::to_string(::getpid()));
-    fs::remove_all(packaged);
-    engine::App::SetPackagedDir(packaged);
+    packaged.emplace();
     fs::remove_all(engine::App::DataDir() / "ChannelProfile");
     originalLanguage = engine::App::SystemLanguage();
   }
   void TearDown() override {
-    engine::App::SetPackagedDir(originalPackaged);
+    packaged.reset();
     engine::App::SetSystemLanguage(originalLanguage);
-    fs::remove_all(packaged);
     PlatformFixture::TearDown();
   }
   void BuiltIn(const std::string& text, const std::string& channel = "brackfen_h5") {
-    WriteText(packaged / "resources" / "ChannelProfile" / channel / "productInfo.json", text);
+    packaged->Write(fs::path("resources") / "ChannelProfile" / channel / "productInfo.json", text);
   }
   fs::path NetFile() const { return engine::App::DataDir() / "ChannelProfile" / "productInfo.json"; }
   HalvikApplicationImp& MakeApp() { return engine::Node::Create("root").Add<HalvikApplicationImp>(); }
 
-  fs::path originalPackaged;
-  fs::path packaged;
+  std::optional<testing_support::TempPackagedDir> packaged;
   std::string originalLanguage;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/app.h"
 #include "engine/log.h"
 #include "support/log_watch.h"
+#include "support/temp_packaged_dir.h"
 
 namespace halvik {
 
@@ -120,14 +121,10 @@ TEST_F(PublishSettingTest, AssetTextForms) {
 
 TEST_F(PublishSettingTest, AMissingAssetLogsAndBuildsWithoutAChannel) {
   testing_support::ExpectLog(engine::LogLevel::Error, "PublishSettingSO: missing or unreadable; building without a ch");
-  auto original = engine::App::PackagedDir();
-  auto empty = std::filesystem::temp_directory_path() / "halvik-no-assets";
-  std::filesystem::create_directories(empty);
-  engine::App::SetPackagedDir(empty);
+  testing_support::TempPackagedDir empty;
   engine::LogCapture log;
   EXPECT_EQ(PublishSettingData::channelType(), ChannelType::None);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "PublishSettingSO"));
-  engine::App::SetPackagedDir(original);
 }
 
 }  // namespace

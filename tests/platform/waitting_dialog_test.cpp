@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/app.h"
 #include "engine/assets.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/canvas_group.h"
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
+#include "support/temp_packaged_dir.h"
 
 namespace halvik {
 
@@ -142,27 +142,24 @@ class WaittingDialogLayoutTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    original = engine::App::PackagedDir();
-    packaged = std::filesystem::temp_directory_path() / ("halvik-overlay-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(packaged / "resources" / "Prefabs");
-    std::filesystem::copy_file(original / "resources" / "Prefabs" / "WaittingDialog.json",
-                               packaged / "resources" / "Prefabs" / "WaittingDialog.json",
+    std::filesystem::path shipped = engine::App::PackagedDir();
+    packaged.emplace();
+    std::filesystem::create_directories(packaged->path() / "resources" / "Prefabs");
+    std::filesystem::copy_file(shipped / "resources" / "Prefabs" / "WaittingDialog.json",
+                               packaged->path() / "resources" / "Prefabs" / "WaittingDialog.json",
                                std::filesystem::copy_options::overwrite_existing);
-    std::ofstream(packaged / "catalog.json")
-        << R"([{"address": "Assets/Game/Resources_moved/Prefabs/WaittingDialog.prefab",
-                "path": "resources/Prefabs/WaittingDialog.json", "kind": "template"}])";
-    engine::App::SetPackagedDir(packaged);
+    packaged->Write("catalog.json",
+                    R"([{"address": "Assets/Game/Resources_moved/Prefabs/WaittingDialog.prefab",
+                "path": "resources/Prefabs/WaittingDialog.json", "kind": "template"}])");
     engine::Assets::Clear();
     WaittingDialog::UseLayout(nullptr);
   }
   void TearDown() override {
     EngineFixture::TearDown();
-    engine::App::SetPackagedDir(original);
+    packaged.reset();
     engine::Assets::Clear();
-    std::filesystem::remove_all(packaged);
   }
-  std::filesystem::path original;
-  std::filesystem::path packaged;
+  std::optional<testing_support::TempPackagedDir> packaged;
 };
 
 TEST_F(WaittingDialogLayoutTest, TheShippedLayoutFadesThroughItsCanvasGroup) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "progression/particle_system_target.h"
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
+#include "support/temp_packaged_dir.h"
 
 namespace halvik {
 
@@ -323,14 +325,10 @@ class ItoEffectTest : public testing_support::EngineFixture {
   }
   void SetUp() override {
     EngineFixture::SetUp();
-    previous_ = engine::App::PackagedDir();
-    root_ = std::filesystem::path(::testing::TempDir()) / "halvik-ito-effects";
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    std::ofstream(root_ / "catalog.json") << R"([{"address": "Assets/Game/Resources_moved/Effect/ITO/hit.prefab",
-      "path": "hit.json", "kind": "template", "labels": ["ito_effect"]}])";
-    std::ofstream(root_ / "hit.json") << R"({"name": "hit"})";
-    engine::App::SetPackagedDir(root_);
+    packaged_.emplace();
+    packaged_->Write("catalog.json", R"([{"address": "Assets/Game/Resources_moved/Effect/ITO/hit.prefab",
+      "path": "hit.json", "kind": "template", "labels": ["ito_effect"]}])");
+    packaged_->Write("hit.json", R"({"name": "hit"})");
     engine::Assets::Clear();
     ConfigManager::sInitialized = true;
     OneEmptyRow<MotorcycleTemplate>();
@@ -344,13 +342,11 @@ class ItoEffectTest : public testing_support::EngineFixture {
   void TearDown() override {
     halvik::ResourceCollector::ResetForTests();
     ConfigManager::sInitialized = false;
-    engine::App::SetPackagedDir(previous_);
+    packaged_.reset();
     engine::Assets::Clear();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
     EngineFixture::TearDown();
   }
-  std::filesystem::path previous_, root_;
+  std::optional<testing_support::TempPackagedDir> packaged_;
 };
 
 TEST_F(ItoEffectTest, DestroyedAfterTheDelayOnlyWhenOneIsGiven) {

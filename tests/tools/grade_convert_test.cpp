@@ -10,6 +10,7 @@
 #include "data/excel_tool.h"
 #include "engine/app.h"
 #include "engine/log.h"
+#include "support/temp_packaged_dir.h"
 #include "tools/xlsx_write.h"
 
 namespace halvik {
@@ -105,14 +106,12 @@ TEST_F(GradeConverter, ASheetWithOnlyHeadersGivesAnEmptyTable) {
 }
 
 TEST_F(GradeConverter, TheDefaultsUseTheDataFolderAndTheResource) {
-  std::filesystem::path previous = engine::App::PackagedDir();
-  engine::App::SetPackagedDir(folder_);
-  std::filesystem::create_directories(folder_ / "ExcelData");
+  testing_support::TempPackagedDir packaged;
+  std::filesystem::create_directories(packaged.path() / "ExcelData");
   std::filesystem::rename(Workbook({{1.0, 1.0, std::string("青铜"), 3.0, {}, {}, 0.0}}),
-                          folder_ / "ExcelData" / "GradeData.xlsx");
+                          packaged.path() / "ExcelData" / "GradeData.xlsx");
   EXPECT_TRUE(ExcelToBinaryEditor_GradeData::SaveToBinary());
-  EXPECT_TRUE(std::filesystem::exists(folder_ / "resources" / "DesignBinaryData" / "DesignGradeData.bytes"));
-  engine::App::SetPackagedDir(previous);
+  EXPECT_TRUE(std::filesystem::exists(packaged.path() / "resources" / "DesignBinaryData" / "DesignGradeData.bytes"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/app.h"
 #include "physics_fixture.h"
 #include "support/log_watch.h"
+#include "support/temp_packaged_dir.h"
 
 namespace engine::testing {
 namespace {
@@ -36,13 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Assets, PackagedMaterials,
 TEST_F(MaterialTest, BadMaterialsLogAndGiveNull) {
   testing_support::ExpectLog(engine::LogLevel::Error, "Physics material ");
   expectCleanLog_ = false;
-  auto dir = std::filesystem::path(App::DataDir()) / "packaged";
-  std::filesystem::create_directories(dir / "physics");
-  std::ofstream(dir / "physics" / "broken.json") << "{ not json";
-  std::ofstream(dir / "physics" / "wrong.json") << R"({"bounciness": "high"})";
-  std::ofstream(dir / "physics" / "clamped.json") << R"({"bounciness": 3, "dynamicFriction": -1, "bounceCombine": "Maximum"})";
-  auto saved = App::PackagedDir();
-  App::SetPackagedDir(dir);
+  testing_support::TempPackagedDir packaged;
+  packaged.Write("physics/broken.json", "{ not json");
+  packaged.Write("physics/wrong.json", R"({"bounciness": "high"})");
+  packaged.Write("physics/clamped.json", R"({"bounciness": 3, "dynamicFriction": -1, "bounceCombine": "Maximum"})");
   PhysicMaterial::ClearCache();
   EXPECT_EQ(PhysicMaterial::Load("Physic Material/missing"), nullptr);
   EXPECT_EQ(PhysicMaterial::Load("Physic Material/broken"), nullptr);
@@ -54,7 +52,6 @@ TEST_F(MaterialTest, BadMaterialsLogAndGiveNull) {
   EXPECT_EQ(clamped->dynamicFriction, 0.0f);
   EXPECT_EQ(clamped->bounceCombine, PhysicMaterialCombine::Maximum);
   EXPECT_TRUE(log_->Contains(LogLevel::Error, "Physics material 'Physic Material/broken' couldn't be loaded"));
-  App::SetPackagedDir(saved);
   PhysicMaterial::ClearCache();
 }
 

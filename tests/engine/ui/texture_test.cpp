@@ -3,9 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/app.h"
 #include "engine/assets.h"
@@ -15,6 +14,7 @@
 #include "engine/image/texture2d.h"
 #include "engine/log.h"
 #include "support/log_watch.h"
+#include "support/temp_packaged_dir.h"
 
 namespace engine {
 namespace {
@@ -64,31 +64,22 @@ TEST(TextureTest, PngRoundTripKeepsPixelsAndRowOrder) {
 class AtlasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = App::PackagedDir();
-    root_ = fs::temp_directory_path() / ("halvik-atlas-" + std::to_string(::getpid()));
-    fs::create_directories(root_ / "resources" / "UI");
+    packaged_.emplace();
     Texture2D image(128, 64);
     image.SetPixel(10, 63, Color::red);  // the top row, 10 in
-    Write(root_ / "resources" / "UI" / "game.png", image.EncodeToPNG());
-    std::ofstream(root_ / "resources" / "UI" / "game.atlas") << R"({
+    packaged_->Write("resources/UI/game.png", image.EncodeToPNG());
+    packaged_->Write("resources/UI/game.atlas", R"({
       "texture": "game.png", "pixelsPerUnit": 100,
       "sprites": [{"name": "game_diamond", "rect": [10, 0, 32, 16], "border": [1, 2, 3, 4]},
-                  {"name": "store_吸血", "rect": [0, 32, 64, 32], "pivot": [0, 1]}]})";
-    Write(root_ / "resources" / "UI" / "icon.png", image.EncodeToPNG());
-    App::SetPackagedDir(root_);
+                  {"name": "store_吸血", "rect": [0, 32, 64, 32], "pivot": [0, 1]}]})");
+    packaged_->Write("resources/UI/icon.png", image.EncodeToPNG());
     Assets::Clear();
   }
   void TearDown() override {
-    App::SetPackagedDir(old_);
+    packaged_.reset();
     Assets::Clear();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
-  static void Write(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  fs::path old_, root_;
+  std::optional<testing_support::TempPackagedDir> packaged_;
   LogCapture log;
 };
 
@@ -126,7 +117,7 @@ TEST_F(AtlasTest, AFieldOfTheWrongKindFailsTheAtlasOrSkipsTheSprite) {
   testing_support::ExpectLog(engine::LogLevel::Error, "it names no texture");
   testing_support::ExpectLog(engine::LogLevel::Error, R"("pixelsPerUnit" is not a number)");
   testing_support::ExpectLog(engine::LogLevel::Warning, "a sprite without a name or rect is skipped");
-  const fs::path folder = root_ / "resources" / "UI";
+  const fs::path folder = packaged_->path() / "resources" / "UI";
   struct Case {
     const char* name;
     std::string json;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "framework/scene_files.h"
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
+#include "support/temp_packaged_dir.h"
 
 namespace halvik {
 namespace {
@@ -388,20 +390,15 @@ class SceneFilesTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    previous_ = engine::App::PackagedDir();
-    root_ = fs::path(::testing::TempDir()) / "halvik-scene-files";
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "scenes");
-    engine::App::SetPackagedDir(root_);
+    packaged_.emplace();
+    fs::create_directories(packaged_->path() / "scenes");
   }
   void TearDown() override {
-    engine::App::SetPackagedDir(previous_);
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    packaged_.reset();
     EngineFixture::TearDown();
   }
-  void Write(const std::string& path, const std::string& text) { std::ofstream(root_ / path) << text; }
-  fs::path previous_, root_;
+  void Write(const std::string& path, const std::string& text) { packaged_->Write(path, text); }
+  std::optional<testing_support::TempPackagedDir> packaged_;
 };
 
 TEST_F(SceneFilesTest, BuildsTheRootsInOrder) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@
 #include "progression/progression_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
+#include "support/temp_packaged_dir.h"
 
 namespace halvik {
 namespace {
@@ -69,12 +71,7 @@ class ResourceCollectorTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    previous_ = engine::App::PackagedDir();
-    root_ = fs::path(::testing::TempDir()) /
-            ("halvik-preload-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    engine::App::SetPackagedDir(root_);
+    packaged_.emplace();
     engine::Assets::Clear();
     ResourceCollector::ResetForTests();
     ConfigManager::sInitialized = true;
@@ -92,20 +89,14 @@ class ResourceCollectorTest : public testing_support::EngineFixture {
     SetTable<MotorcycleTemplate>({});
     SetTable<WeaponTemplate>({});
     ConfigManager::sInitialized = false;
-    engine::App::SetPackagedDir(previous_);
+    packaged_.reset();
     engine::Assets::Clear();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
     EngineFixture::TearDown();
   }
-  void Write(const std::string& path, std::string_view text) {
-    fs::path file = root_ / fs::path(path);
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
+  void Write(const std::string& path, std::string_view text) { packaged_->Write(path, text); }
   static std::string Address(const std::string& name) { return kMoved + name + ".prefab"; }
 
-  fs::path previous_, root_;
+  std::optional<testing_support::TempPackagedDir> packaged_;
 };
 
 // 2 motorcycle models (one shared), 2 weapon models (the placeholder shared), the rider, 1 animator,
