@@ -1,5 +1,6 @@
 #include "framework/custom_button.h"
 
+#include "engine/reset_registry.h"
 #include "engine/scene.h"
 #include "engine/template_fields.h"
 #include "engine/templates.h"
@@ -45,6 +46,10 @@ void CustomButton::OnDisable() {
 }
 
 std::function<void(eTrackAdBehavior, eAdsTag, const std::string&)> CustomButton::trackAd = &GameServices::TrackAd;
+
+namespace {
+const engine::ResetRegistration kReset("CustomButton", [] { CustomButton::trackAd = &GameServices::TrackAd; });
+}  // namespace
 
 void CustomButton::SetAdsTag(eAdsTag tag) {
   adTrack = tag;

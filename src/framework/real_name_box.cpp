@@ -6,6 +6,7 @@
 #include "data/world_tables.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/reset_registry.h"
 #include "engine/scene.h"
 #include "engine/template_fields.h"
 #include "engine/ui/canvas.h"
@@ -34,6 +35,11 @@ const char* NoticeKey(HalvikApplication::AntiAddictionLimitType limitType) {
 }
 
 }  // namespace
+
+const engine::ResetRegistration RealNameBox::kReset("RealNameBox", [] {
+  loading_.reset();
+  pendingNotice_.reset();
+});
 
 void RealNameBox::Show() { Open(std::nullopt); }
 
