@@ -6,6 +6,7 @@
 #include "engine/app.h"
 #include "engine/node.h"
 #include "engine/prefs.h"
+#include "engine/reset_registry.h"
 #include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "engine/tween/tween.h"
@@ -123,6 +124,10 @@ void SetActive(const engine::Ref<engine::Node>& node, bool active) {
 SplashNode::AskFn SplashNode::ask = &halvik::MessageBox::Create;
 
 void SplashNode::ResetAsk() { ask = &halvik::MessageBox::Create; }
+
+namespace {
+const engine::ResetRegistration kReset("SplashNode", &SplashNode::ResetAsk);
+}  // namespace
 
 SplashNode::Nodes& SplashNode::nodes() {
   if (nodesFound_) return nodes_;

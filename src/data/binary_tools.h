@@ -25,10 +25,10 @@
 #include "data/data_path.h"
 #include "data/encrypt_tool.h"
 #include "data/file_write.h"
+#include "data/path_tool.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "framework/path_tool.h"
 
 namespace halvik {
 

@@ -1,5 +1,6 @@
 #include "framework/custom_button.h"
 
+#include "engine/reset_registry.h"
 #include "engine/scene.h"
 #include "engine/template_fields.h"
 #include "engine/templates.h"
@@ -7,7 +8,7 @@
 #include "engine/tween/tween.h"
 #include "framework/sample_sound_2d.h"
 #include "platform/halvik_application.h"
-#include "progression/game_manager.h"
+#include "progression/game_services.h"
 
 namespace halvik {
 
@@ -44,9 +45,13 @@ void CustomButton::OnDisable() {
   touched_ = false;
 }
 
-std::function<void(eTrackAdBehavior, eAdsTag, const std::string&)> CustomButton::trackAd = &GameManager::TrackAd;
+std::function<void(eTrackAdBehavior, eAdsTag, const std::string&)> CustomButton::trackAd = &GameServices::TrackAd;
 
-void CustomButton::SetAdsTag(GameManager::eAdsTag tag) {
+namespace {
+const engine::ResetRegistration kReset("CustomButton", [] { CustomButton::trackAd = &GameServices::TrackAd; });
+}  // namespace
+
+void CustomButton::SetAdsTag(eAdsTag tag) {
   adTrack = tag;
   impressionDelay_ = kImpressionDelay;
   impressionDone_ = false;
@@ -57,8 +62,7 @@ void CustomButton::OnUpdate() {
   impressionDelay_ -= engine::Time::unscaledDelta();
   if (impressionDelay_ >= 0) return;
   impressionDone_ = true;
-  if (adTrack != GameManager::eAdsTag::none && trackAd)
-    trackAd(GameManager::eTrackAdBehavior::gt_ad_button_show, adTrack, "");
+  if (adTrack != eAdsTag::none && trackAd) trackAd(eTrackAdBehavior::gt_ad_button_show, adTrack, "");
 }
 
 bool CustomButton::IsInButton(const engine::ui::PointerEventData& eventData) const {

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/net/web_request.h"
 #include "engine/node.h"
+#include "engine/reset_registry.h"
 #include "engine/scene.h"
 
 namespace halvik {
@@ -13,6 +14,14 @@ namespace halvik {
 namespace {
 
 std::string What(const std::exception& error) { return error.what(); }
+
+const engine::ResetRegistration kReset("HttpManager", [] {
+  HttpManager::HTTPHeader = HttpHeaders{};
+  HttpManager::HTTP_HOST_IP = "http://127.0.0.1/";
+  HttpManager::DataConvertor = nullptr;
+  HttpManager::HttpResponser = nullptr;
+  HttpManager::HttpSessions.clear();
+});
 
 }  // namespace
 

@@ -141,8 +141,13 @@ const engine::FieldList& LoadingSceneFadeFields() {
 HALVIK_COMPONENT(LoadingSceneFade, LoadingSceneFadeFields());
 HALVIK_COMPONENT(LoadingBlankScene, engine::fields::None());
 
-namespace {
-const engine::ResetRegistration kReset("LoadingScene", [] { LoadingScene::Loading = false; });
-}  // namespace
+const engine::ResetRegistration LoadingScene::kReset("LoadingScene", [] {
+  Loading = false;
+  NextScene.clear();
+  overlayName_.clear();
+  waitingForOverlay_ = false;
+  waitingForTarget_ = false;
+  pointerEventsBefore_ = true;
+});
 
 }  // namespace halvik

@@ -15,6 +15,7 @@
 #include "engine/object.h"
 
 namespace engine {
+struct ResetRegistration;
 class Scene;
 namespace ui {
 class Image;
@@ -59,6 +60,7 @@ class LoadingScene : public engine::Component {
   // Switching without the overlay: the target was asked for and has not loaded yet.
   static inline bool waitingForTarget_ = false;
   static inline bool pointerEventsBefore_ = true;
+  static const engine::ResetRegistration kReset;
 };
 
 // Fades `image` in and out over 0.3 s of unscaled time, so it also runs while the game is paused.

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/math/mathf.h"
+#include "engine/reset_registry.h"
 #include "engine/time.h"
 
 namespace halvik {
@@ -42,6 +43,8 @@ std::unordered_map<engine::Ref<engine::Component>, engine::RoutineHandle>& Runni
   static std::unordered_map<engine::Ref<engine::Component>, engine::RoutineHandle> running;
   return running;
 }
+
+const engine::ResetRegistration kReset("MaterialTool", [] { Running().clear(); });
 
 }  // namespace
 

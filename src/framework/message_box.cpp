@@ -10,7 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "framework/halvik_utils.h"
 #include "platform/sdk_controller.h"
-#include "progression/game_manager.h"
+#include "progression/game_services.h"
 
 namespace halvik {
 
@@ -34,7 +34,7 @@ void MessageBox::Create(const std::string& description, std::function<void()> on
 }
 
 void MessageBox::OnCreate() {
-  GameManager::LocaliseTexts(node());
+  GameServices::LocaliseTexts(node());
   vvconfirm_CustomButton()->onClick.Add(*this, [this] { OnConfirmClick(); });
   vvcancel_CustomButton()->onClick.Add(*this, [this] { OnCancelClick(); });
 }

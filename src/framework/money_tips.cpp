@@ -10,7 +10,7 @@
 #include "framework/halvik_utils.h"
 #include "framework/panex_atlas.h"
 #include "framework/sample_sound_2d.h"
-#include "progression/game_manager.h"
+#include "progression/game_services.h"
 
 namespace halvik {
 namespace {
@@ -44,7 +44,7 @@ void MoneyTips::Setup(int count, engine::Node* followed, engine::Camera* canvasC
   canvasCamera = canvasCam;
   mainCamera = engine::Camera::main();
   target = followed;
-  vvcount_Text()->SetText("+" + GameManager::KM(count));
+  vvcount_Text()->SetText("+" + GameServices::KM(count));
   CanvasGroup& group = *vvMoneyTips_CanvasGroup();
   group.SetAlpha(0);
   node().SetAsFirstSibling();

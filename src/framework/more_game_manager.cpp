@@ -12,6 +12,7 @@
 #include "engine/platform/device.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "engine/reset_registry.h"
 #include "engine/scene.h"
 #include "framework/halvik_utils.h"
 #include "framework/more_game_view.h"
@@ -40,6 +41,11 @@ const nlohmann::json* Member(const nlohmann::json& object, const char* key) {
   auto it = object.find(key);
   return it == object.end() ? nullptr : &*it;
 }
+
+const engine::ResetRegistration kReset("MoreGameManager", [] {
+  MoreGameManager::c_UrlHost.clear();
+  MoreGameManager::transport = std::make_shared<WebMoreGameTransport>();
+});
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/reset_registry.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -21,6 +22,11 @@ bool OpenableAddress(const std::string& url) {
   for (char c : url.substr(0, 9)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0 || lower.rfind("market://", 0) == 0;
 }
+
+const engine::ResetRegistration kReset("MoreGameView", [] {
+  MoreGameView::onDisplay.RemoveAll();
+  MoreGameView::onClick.RemoveAll();
+});
 
 }  // namespace
 

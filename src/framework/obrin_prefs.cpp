@@ -7,8 +7,13 @@
 #include <string>
 
 #include "engine/json_nesting.h"
+#include "engine/reset_registry.h"
 
 namespace halvik {
+
+namespace {
+const engine::ResetRegistration kReset("ObrinPrefs", &ObrinPrefs::Clear);
+}  // namespace
 
 const nlohmann::json* ObrinPrefs::Find(std::string_view key) {
   if (!document_.is_object()) return nullptr;

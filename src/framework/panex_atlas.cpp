@@ -2,8 +2,13 @@
 
 #include "engine/assets.h"
 #include "engine/object.h"
+#include "engine/reset_registry.h"
 
 namespace halvik {
+
+namespace {
+const engine::ResetRegistration kReset("PanexAtlas", &PanexAtlas::Clear);
+}  // namespace
 
 std::string_view PanexAtlas::TypeName(AtlasType type) {
   switch (type) {

@@ -11,7 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "framework/halvik_utils.h"
-#include "progression/game_manager.h"
+#include "progression/game_services.h"
 
 namespace halvik {
 
@@ -32,7 +32,7 @@ void RateBox::Create(std::function<void(bool)> chooseCallback) {
 
 void RateBox::OnCreate() {
   PopupPanel::OnCreate();
-  GameManager::LocaliseTexts(node());
+  GameServices::LocaliseTexts(node());
   vvlike_CustomButton()->onClick.Add(*this, [this] { Choose(true); });
   vvunlike_CustomButton()->onClick.Add(*this, [this] { Choose(false); });
 }
@@ -42,8 +42,7 @@ void RateBox::Choose(bool like) {
   answered_ = true;
   Close();
   onChoose.Invoke(like);
-  GameManager::TrackClickButton(like ? GameManager::eTrackClickButtonType::rate_like
-                                     : GameManager::eTrackClickButtonType::rate_unlike);
+  GameServices::TrackRateClick(like);
 }
 
 HALVIK_COMPONENT(RateBox, engine::fields::None());

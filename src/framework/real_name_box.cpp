@@ -6,11 +6,12 @@
 #include "data/world_tables.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/reset_registry.h"
 #include "engine/scene.h"
 #include "engine/template_fields.h"
 #include "engine/ui/canvas.h"
 #include "framework/halvik_utils.h"
-#include "progression/game_manager.h"
+#include "progression/game_services.h"
 #include "progression/progression_services.h"
 
 namespace halvik {
@@ -18,7 +19,7 @@ namespace halvik {
 namespace {
 
 int AuthenticationGem() {
-  const MainTemplate* config = GameManager::config;
+  const MainTemplate* config = GameServices::config();
   return config && config->constant ? config->constant->authenticationGem : 0;
 }
 
@@ -34,6 +35,11 @@ const char* NoticeKey(HalvikApplication::AntiAddictionLimitType limitType) {
 }
 
 }  // namespace
+
+const engine::ResetRegistration RealNameBox::kReset("RealNameBox", [] {
+  loading_.reset();
+  pendingNotice_.reset();
+});
 
 void RealNameBox::Show() { Open(std::nullopt); }
 
@@ -71,7 +77,7 @@ void RealNameBox::OnCreate() {
   vvclose_CustomButton()->onClick.Add(*this, [this] { Close(); });
   vvverify_CustomButton()->onClick.Add(*this, [this] { OnVerifyClick(); });
   vvquitApp_CustomButton()->onClick.Add(*this, [this] { OnQuitAppClick(); });
-  GameManager::LocaliseTexts(node());
+  GameServices::LocaliseTexts(node());
 }
 
 void RealNameBox::OnDestroy() {
@@ -79,7 +85,7 @@ void RealNameBox::OnDestroy() {
 }
 
 void RealNameBox::Reinitialize() {
-  vvtitle_Text()->SetText(GameManager::GetText("@22001"));
+  vvtitle_Text()->SetText(GameServices::GetText("@22001"));
   vvclose()->SetActive(true);
   vvrewardNode()->SetActive(true);
   vvverify()->SetActive(true);
@@ -88,16 +94,16 @@ void RealNameBox::Reinitialize() {
 }
 
 void RealNameBox::Reinitialize(const AntiAddictionResultModel& model) {
-  bool needVerified = GameManager::needRealNameVerified();
-  vvtitle_Text()->SetText(GameManager::GetText("@22006"));
+  bool needVerified = GameServices::needRealNameVerified();
+  vvtitle_Text()->SetText(GameServices::GetText("@22006"));
   vvclose()->SetActive(false);
   vvrewardNode()->SetActive(false);
   vvtips()->SetActive(true);
   vvverify()->SetActive(needVerified);
   vvquitApp()->SetActive(!needVerified);
   const char* key = NoticeKey(model.limitType);
-  std::string tips = key ? GameManager::GetText(key) : std::string();
-  if (needVerified) tips += GameManager::GetText("@22014");
+  std::string tips = key ? GameServices::GetText(key) : std::string();
+  if (needVerified) tips += GameServices::GetText("@22014");
   vvtips_Text()->SetText(tips);
 }
 
@@ -126,14 +132,14 @@ void RealNameBox::OnVerified(RealNameVerifiedResult result) {
     case RealNameVerifiedResult::SuccForAdult:
     case RealNameVerifiedResult::SuccForMinorAdult: {
       engine::ui::Canvas* canvas = HalvikUtils::RootCanvas();
-      GameManager::FlyGemFrom(canvas ? canvas->node() : node());
-      GameManager::AddGem(AuthenticationGem(), kRewardReason);
-      GameManager::SetNeedRealNameVerified(false);
+      GameServices::FlyGemFrom(canvas ? canvas->node() : node());
+      GameServices::AddGem(AuthenticationGem(), kRewardReason);
+      GameServices::SetNeedRealNameVerified(false);
       Close();
       break;
     }
     case RealNameVerifiedResult::AlreadyVerified:
-      GameManager::SetNeedRealNameVerified(false);
+      GameServices::SetNeedRealNameVerified(false);
       Close();
       break;
     default:

@@ -16,6 +16,10 @@
 #include "framework/ui_binding.h"
 #include "platform/halvik_application.h"
 
+namespace engine {
+struct ResetRegistration;
+}
+
 namespace halvik {
 
 class RealNameBox : public engine::Component {
@@ -56,6 +60,7 @@ class RealNameBox : public engine::Component {
 
   static inline std::weak_ptr<engine::AssetLoad<engine::ObjectTemplate>> loading_;
   static inline std::optional<AntiAddictionResultModel> pendingNotice_;
+  static const engine::ResetRegistration kReset;
 
   HALVIK_VV(title)
   HALVIK_VV_COMPONENT(title, Text)

@@ -77,12 +77,11 @@ void SampleSound2D::SetIsSoundEffectMute(bool mute) { Sound2D::SetIsSoundEffectM
 bool SampleSound2D::IsBackgroundMute() { return Sound2D::IsBackgroundMute(); }
 void SampleSound2D::SetIsBackgroundMute(bool mute) { Sound2D::SetIsBackgroundMute(mute); }
 
-namespace {
-const engine::ResetRegistration kReset("SampleSound2D", [] {
-  SampleSound2D::OnKey2Audio = nullptr;
-  SampleSound2D::OnKey2AudioNoParam = nullptr;
+const engine::ResetRegistration SampleSound2D::kReset("SampleSound2D", [] {
+  OnKey2Audio = nullptr;
+  OnKey2AudioNoParam = nullptr;
+  keys_.clear();
 });
-}  // namespace
 
 namespace {
 

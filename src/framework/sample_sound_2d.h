@@ -10,6 +10,10 @@
 
 #include "engine/audio/audio_source.h"
 
+namespace engine {
+struct ResetRegistration;
+}
+
 namespace halvik {
 
 class SampleSound2D {
@@ -43,6 +47,7 @@ class SampleSound2D {
 
  private:
   static inline std::map<std::string, int, std::less<>> keys_;
+  static const engine::ResetRegistration kReset;
 };
 
 class Sound2DKey2AudioProxy {

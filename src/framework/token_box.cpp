@@ -2,7 +2,7 @@
 
 #include "engine/tween/ui_tweens.h"
 #include "framework/halvik_utils.h"
-#include "progression/game_manager.h"
+#include "progression/game_services.h"
 
 namespace halvik {
 namespace {
@@ -20,21 +20,21 @@ TokenBox* TokenBox::Create(engine::Node& parent) {
 
 void TokenBox::OnCreate() {
   instance = this;
-  GameManager::onCoinChanged.Add(this, &TokenBox::OnCoinChanged, true);
-  GameManager::onGemChanged.Add(this, &TokenBox::OnGemChanged, true);
-  GameManager::onFlagChanged.Add(this, &TokenBox::OnFlagChanged, true);
-  OnFlagChanged(GameManager::flag());
-  OnCoinChanged(GameManager::coin());
-  OnGemChanged(GameManager::gem());
-  vvflag()->SetActive(GameManager::hasNationalDayActivity());
+  GameServices::onCoinChanged().Add(this, &TokenBox::OnCoinChanged, true);
+  GameServices::onGemChanged().Add(this, &TokenBox::OnGemChanged, true);
+  GameServices::onFlagChanged().Add(this, &TokenBox::OnFlagChanged, true);
+  OnFlagChanged(GameServices::flag());
+  OnCoinChanged(GameServices::coin());
+  OnGemChanged(GameServices::gem());
+  vvflag()->SetActive(GameServices::hasNationalDayActivity());
   vvTokenBox_CanvasGroup()->SetAlpha(0);
   Show();
 }
 
 void TokenBox::OnDestroy() {
-  GameManager::onCoinChanged.Remove(this, &TokenBox::OnCoinChanged);
-  GameManager::onGemChanged.Remove(this, &TokenBox::OnGemChanged);
-  GameManager::onFlagChanged.Remove(this, &TokenBox::OnFlagChanged);
+  GameServices::onCoinChanged().Remove(this, &TokenBox::OnCoinChanged);
+  GameServices::onGemChanged().Remove(this, &TokenBox::OnGemChanged);
+  GameServices::onFlagChanged().Remove(this, &TokenBox::OnFlagChanged);
   if (instance.get() == this || !instance) instance.reset();
 }
 
@@ -47,8 +47,8 @@ void TokenBox::FadeTo(float alpha) {
   engine::Tween::Fade(group, alpha, 0.15f).SetEase(engine::Ease::Linear).SetUpdate(true);
 }
 
-void TokenBox::OnCoinChanged(int value) { vvcoinCount_Text()->SetText(GameManager::KM(value)); }
-void TokenBox::OnGemChanged(int value) { vvgemCount_Text()->SetText(GameManager::KM(value)); }
-void TokenBox::OnFlagChanged(int value) { vvflagCount_Text()->SetText(GameManager::KM(value)); }
+void TokenBox::OnCoinChanged(int value) { vvcoinCount_Text()->SetText(GameServices::KM(value)); }
+void TokenBox::OnGemChanged(int value) { vvgemCount_Text()->SetText(GameServices::KM(value)); }
+void TokenBox::OnFlagChanged(int value) { vvflagCount_Text()->SetText(GameServices::KM(value)); }
 
 }  // namespace halvik

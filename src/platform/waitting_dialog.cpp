@@ -5,6 +5,7 @@
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/reset_registry.h"
 #include "engine/scene.h"
 #include "engine/templates.h"
 #include "engine/time.h"
@@ -33,6 +34,9 @@ std::shared_ptr<WaittingDialog::Layout>& CurrentLayout() {
   if (!layout) layout = std::make_shared<TemplateLayout>();
   return layout;
 }
+
+// The default layout, and no load under way.
+const engine::ResetRegistration kReset("WaittingDialog", [] { WaittingDialog::UseLayout(nullptr); });
 
 }  // namespace
 

@@ -129,6 +129,7 @@ void GameManager::ResetForTests() {
   sNextSigninTime = 0;
   realNameVerifiedStateChanged.RemoveAll();
   sNeedRealNameVerified = false;
+  dailyShareKey = "DailyShare";
   appTagMainKey = "1001";
   appTagRegLv = -1;
   splashPageGetCoinCount = 0;
@@ -137,6 +138,8 @@ void GameManager::ResetForTests() {
   nowTrailMotorData = nullptr;
   canTrialWeaponLevels = canTrialMotorLevels = 0;
   weaponTrialUsedLevels = motorTrialUsedLevels = 0;
+  interstitialSlotId = "900000001";
+  rewardedSlotId = "900000002";
   ShopManager::Reset();
   ThemeManager::Reset();
   ChallengeManager::Reset();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "data/binary_tools.h"
+#include "engine/reset_registry.h"
 #include "progression/game_manager.h"
 
 namespace halvik {
@@ -37,6 +38,8 @@ TableState& State() {
   static TableState state;
   return state;
 }
+
+const engine::ResetRegistration kReset("GradeDesignData", [] { State() = TableState{}; });
 
 }  // namespace
 

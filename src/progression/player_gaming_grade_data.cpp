@@ -6,6 +6,7 @@
 
 #include "data/config_cells.h"
 #include "engine/prefs.h"
+#include "engine/reset_registry.h"
 
 namespace halvik {
 
@@ -30,6 +31,10 @@ PlayerGamingGradeData& PlayerGamingGradeData::Ins() {
   static PlayerGamingGradeData instance;
   return instance;
 }
+
+namespace {
+const engine::ResetRegistration kReset("PlayerGamingGradeData", [] { PlayerGamingGradeData::Ins().gradeData.clear(); });
+}  // namespace
 
 void PlayerGamingGradeData::LoadData() {
   gradeData.clear();

@@ -79,8 +79,7 @@ class SplashTest : public platform_test::PlatformFixture {
     PlatformFixture::SetUp();
     GameApplication::IsLoadingRes = false;
     GameManager::splashPageGetCoinCount = 0;
-    SplashNode::ask = [this](const std::string& text, std::function<void()> confirm, std::function<void()> cancel,
-                             bool showCancel) { asked.push_back({text, std::move(confirm), std::move(cancel), showCancel}); };
+    ListenToAsk();
     engine::Node& rootNode = engine::Node::Create("app");
     root = &rootNode.Add<FakeRoot>();
     ProgressionServices::application = root;
@@ -92,6 +91,12 @@ class SplashTest : public platform_test::PlatformFixture {
     ProgressionServices::application = nullptr;
     gShowCallback = nullptr;
     PlatformFixture::TearDown();
+  }
+
+  // An engine reset puts the message box back, so a case that resets listens again.
+  void ListenToAsk() {
+    SplashNode::ask = [this](const std::string& text, std::function<void()> confirm, std::function<void()> cancel,
+                             bool showCancel) { asked.push_back({text, std::move(confirm), std::move(cancel), showCancel}); };
   }
 
   void UseChannelType(ChannelType type) {
@@ -195,6 +200,7 @@ TEST_F(SplashTest, CancellingAnyConsentDialogQuitsAndStoresNothing) {
                  Case{ChannelType::Douyin, 2}}) {
     SCOPED_TRACE(std::string(EnumName(c.type)) + " after " + std::to_string(c.confirmsBeforeCancel) + " yes");
     engine::Engine::Reset();
+    ListenToAsk();
     engine::Scenes::CreateEmpty("Test");
     engine::Prefs::DeleteAll();
     engine::App::ClearQuitRequest();
@@ -225,6 +231,7 @@ TEST_F(SplashTest, ThePrivacyTextFollowsTheRootsOwnChannelGroup) {
                  Case{Channel::ios_appstore, "@3006"}, Case{Channel::android_kelvox, "@3006"}}) {
     SCOPED_TRACE(static_cast<int>(c.channel));
     engine::Engine::Reset();
+    ListenToAsk();
     engine::Scenes::CreateEmpty("Test");
     asked.clear();
     root = &engine::Node::Create("app").Add<FakeRoot>();

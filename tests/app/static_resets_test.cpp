@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_application.h"
+#include "app/splash_node.h"
 #include "data/config_manager.h"
 #include "engine/app.h"
 #include "engine/clock.h"
@@ -20,7 +21,13 @@
 #include "engine/platform/social.h"
 #include "engine/platform/store_sdk.h"
 #include "engine/scene.h"
+#include "framework/custom_button.h"
+#include "framework/http_manager.h"
 #include "framework/loading_scene.h"
+#include "framework/message_box.h"
+#include "framework/more_game_manager.h"
+#include "framework/more_game_view.h"
+#include "framework/obrin_prefs.h"
 #include "framework/resource_collector.h"
 #include "framework/sample_sound_2d.h"
 #include "platform/ab_test_manager.h"
@@ -30,7 +37,10 @@
 #include "platform/platform_settings.h"
 #include "platform/publish_setting.h"
 #include "platform/sdk_controller.h"
+#include "platform/waitting_dialog.h"
 #include "progression/game_manager.h"
+#include "progression/game_services.h"
+#include "progression/player_gaming_grade_data.h"
 #include "progression/progression_services.h"
 #include "progression/shop_manager.h"
 #include "support/log_watch.h"
@@ -44,6 +54,25 @@ struct Case {
   std::function<void()> dirty;
   std::function<bool()> fresh;
 };
+
+// A layout whose load never arrives, so the dialog stays loading.
+struct PendingLayout : WaittingDialog::Layout {
+  void Load(std::function<void(engine::Node*)>) override {}
+  void SetAlpha(engine::Node&, float) override {}
+};
+
+struct SilentTransport : MoreGameTransport {
+  std::shared_ptr<MoreGameRequest> Post(const std::string&, const std::string&, const Headers&) override {
+    return nullptr;
+  }
+  std::shared_ptr<MoreGameRequest> Get(const std::string&) override { return nullptr; }
+};
+
+template <class Fn, class Target>
+bool Targets(const std::function<Fn>& fn, Target* target) {
+  auto* held = fn.template target<Target*>();
+  return held && *held == target;
+}
 
 template <class Service, class Fake>
 Case ServiceCase(const char* name) {
@@ -92,7 +121,51 @@ TEST(StaticResetsTest, EngineResetLeavesEveryServiceFresh) {
        }},
       {"ResourceCollector", [] { halvik::ResourceCollector::MarkBeginLoad(); },
        [] { return halvik::ResourceCollector::loadOKCounter() == 0; }},
-      {"LoadingScene", [] { halvik::LoadingScene::Loading = true; }, [] { return !halvik::LoadingScene::Loading; }},
+      {"LoadingScene",
+       [] {
+         LoadingScene::Loading = true;
+         LoadingScene::NextScene = "Elsewhere";
+       },
+       [] { return !LoadingScene::Loading && LoadingScene::NextScene.empty(); }},
+      {"WaittingDialog",
+       [] {
+         WaittingDialog::UseLayout(std::make_shared<PendingLayout>());
+         WaittingDialog::Show();
+       },
+       [] { return !WaittingDialog::loading(); }},
+      {"MoreGameView",
+       [] {
+         MoreGameView::onDisplay.Add([](MoreGameGroup&) {});
+         MoreGameView::onClick.Add([](MoreGameGroup&) {});
+       },
+       [] { return !MoreGameView::onDisplay.HasListeners() && !MoreGameView::onClick.HasListeners(); }},
+      {"MoreGameManager",
+       [] {
+         MoreGameManager::c_UrlHost = "https://test.invalid/api/sdk/v3/";
+         MoreGameManager::transport = std::make_shared<SilentTransport>();
+       },
+       [] {
+         return MoreGameManager::c_UrlHost.empty() &&
+                dynamic_cast<WebMoreGameTransport*>(MoreGameManager::transport.get()) != nullptr;
+       }},
+      {"HttpManager",
+       [] {
+         HttpManager::HTTPHeader["token"] = "test";
+         HttpManager::HTTP_HOST_IP = "http://test.invalid/";
+         HttpManager::HttpSessions.push_back(std::make_shared<HttpSession>(nullptr, nullptr, nullptr));
+       },
+       [] {
+         return HttpManager::HTTPHeader.empty() && HttpManager::HTTP_HOST_IP == "http://127.0.0.1/" &&
+                !HttpManager::DataConvertor && !HttpManager::HttpResponser && HttpManager::HttpSessions.empty();
+       }},
+      {"ObrinPrefs", [] { ObrinPrefs::SetInt("test", 1); }, [] { return ObrinPrefs::ToJson() == "{}"; }},
+      {"CustomButton", [] { CustomButton::trackAd = [](eTrackAdBehavior, eAdsTag, const std::string&) {}; },
+       [] { return Targets(CustomButton::trackAd, &GameServices::TrackAd); }},
+      {"SplashNode",
+       [] { SplashNode::ask = [](const std::string&, std::function<void()>, std::function<void()>, bool) {}; },
+       [] { return Targets(SplashNode::ask, &MessageBox::Create); }},
+      {"PlayerGamingGradeData", [] { PlayerGamingGradeData::Ins().gradeData.push_back({1, 2}); },
+       [] { return PlayerGamingGradeData::Ins().gradeData.empty(); }},
       {"SampleSound2D",
        [] {
          halvik::SampleSound2D::OnKey2Audio = halvik::Sound2DKey2AudioProxy::OnKey2Audio;
@@ -104,11 +177,15 @@ TEST(StaticResetsTest, EngineResetLeavesEveryServiceFresh) {
          GameManager::trackSink = [](const std::string&, const GameManager::TrackParams&) {};
          GameManager::isAccMode = true;
          GameManager::appTagMainKey = "1003";
+         GameManager::dailyShareKey = "OtherShare";
+         GameManager::interstitialSlotId = GameManager::rewardedSlotId = "0";
          GameManager::onCoinChanged.Add([](int) {});
          ShopManager::Instance();
        },
        [] {
          return !GameManager::trackSink && !GameManager::isAccMode && GameManager::appTagMainKey == "1001" &&
+                GameManager::dailyShareKey == "DailyShare" && GameManager::interstitialSlotId == "900000001" &&
+                GameManager::rewardedSlotId == "900000002" &&
                 !GameManager::onCoinChanged.HasListeners() && !ShopManager::HasInstance();
        }},
       {"EventController", [] { EventController::adsVideoCloseEvent.Add([] {}); },

@@ -10,12 +10,12 @@
 #include <string>
 #include <unordered_set>
 
+#include "data/path_tool.h"
 #include "engine/app.h"
 #include "engine/json_nesting.h"
 #include "framework/crypt_utils.h"
 #include "framework/mega_number.h"
 #include "framework/obrin_prefs.h"
-#include "framework/path_tool.h"
 #include "support/engine_fixture.h"
 
 namespace halvik {

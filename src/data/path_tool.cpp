@@ -1,4 +1,4 @@
-#include "framework/path_tool.h"
+#include "data/path_tool.h"
 
 #include "engine/app.h"
 
