@@ -300,7 +300,9 @@ TEST_F(GameWorldMapTest, BuildingTwiceDoesNotMultiplyTheLaps) {
 }
 
 TEST_F(GameWorldMapTest, AFailedTemplateIsSkippedAndItsSegmentKeepsItsLength) {
-  failOnErrors = false;
+  testing_support::ExpectLog(engine::LogLevel::Error, "Seg/missing");
+  testing_support::ExpectLog(engine::LogLevel::Error, "El/missing");
+  testing_support::ExpectLog(engine::LogLevel::Error, "El/plain.prefab' carries no map unit");
   RacerDouble& host = Host(0);
   LevelJson segments = Segments(3, 100);
   segments[1]["path"] = "Seg/missing";
@@ -323,7 +325,7 @@ TEST_F(GameWorldMapTest, AFailedTemplateIsSkippedAndItsSegmentKeepsItsLength) {
 }
 
 TEST_F(GameWorldMapTest, AMalformedElementStopsTheBuildThere) {
-  failOnErrors = false;
+  testing_support::ExpectLog(engine::LogLevel::Error, "pz");
   LevelJson bad = Element("El/acc", 20);
   bad["pz"] = 40;
   map->Serialize(LevelJson{{"MapSegments", Segments(1, 100)},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "support/log_watch.h"
 #include "world/level_file.h"
 
 namespace halvik {
@@ -31,6 +32,7 @@ TEST(LevelNumbers, LenientReadsIntegersAndRealsAndLogsTheRest) {
       {R"({"posY": true})", 0.0f, true},
       {R"({"posY": null})", 0.0f, true},
   };
+  testing_support::ExpectLog(engine::LogLevel::Error, "posY这个Key有问题");
   for (const LenientCase& c : cases) {
     engine::LogCapture log;
     EXPECT_EQ(LevelFile::ReadLenient(Doc(c.entry), "posY"), c.expected) << c.entry;
@@ -96,6 +98,7 @@ TEST(LevelNumbers, ShadowMapNumbersMustBeReals) {
 TEST(LevelDocument, ParseRefusesTextsThatAreNotLevels) {
   for (const char* text : {"", "[1, 2]", "{\"MapSegments\": []}", "{\"MapSegments\": {}, \"MapElements\": []}",
                            "{\"MapSegments\": [], \"MapElements\": [] "}) {
+    testing_support::ExpectLog(engine::LogLevel::Error, "Levels/bad");
     engine::LogCapture log;
     EXPECT_FALSE(LevelFile::Parse(text, "Levels/bad").has_value()) << text;
     EXPECT_EQ(log.Lines(engine::LogLevel::Error).size(), 1u) << text;

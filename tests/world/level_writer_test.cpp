@@ -57,7 +57,7 @@ TEST_F(LevelWriterTest, SegmentsAreSortedByZAndTheLastLengthComesFromANamesakeAB
     Segment(segments, c.name, 50, 11.95f, c.boxLength);
     Segment(segments, "Seg/a", 0);
     engine::Node::Create("MapElements", &map);
-    failOnErrors = !c.logs;
+    if (c.logs) testing_support::ExpectLog(engine::LogLevel::Error, "MapBlockBox");
     log.Clear();
     LevelJson written = GameWorldMap::ToJson(map);
     const auto& list = written["MapSegments"];

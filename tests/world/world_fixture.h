@@ -1,5 +1,5 @@
 #pragma once
-// A race-world test scene: the engine fixture with logged errors as failures, a fixed random seed, the
+// A race-world test scene: the engine fixture (undeclared log lines fail), a fixed random seed, the
 // sound keys recorded instead of played, and the map units' static events cleared afterwards.
 
 #include <string>
@@ -22,7 +22,6 @@ class WorldFixture : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    failOnErrors = true;
     engine::Random::Seed(7);
     // The level sequence of the shipped build root, with no level chosen yet.
     if (!GameManager::config) {
