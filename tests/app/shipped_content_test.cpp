@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "data/config_manager.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/app.h"
@@ -91,6 +93,10 @@ TEST_F(ShippedContent, EveryCatalogueEntryLoadsAsItsKind) {
       EXPECT_NE(engine::Assets::Load<engine::Sprite>(address), nullptr) << "does not load";
     } else if (location->kind == "animator") {
       EXPECT_NE(engine::Assets::Load<engine::AnimatorController>(address), nullptr) << "does not load";
+    } else if (location->kind == "texture") {
+      EXPECT_NE(engine::Assets::Load<engine::Texture2D>(address), nullptr) << "does not load";
+    } else if (location->kind == "text") {
+      EXPECT_NE(engine::Assets::Load<engine::TextAsset>(address), nullptr) << "does not load";
     } else {
       ADD_FAILURE() << "the kind '" << location->kind << "' is not checked here";
     }

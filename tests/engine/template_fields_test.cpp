@@ -10,6 +10,7 @@
 #include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace engine {
 namespace {
@@ -93,6 +94,7 @@ TEST_F(TemplateFieldsTest, AKeyNoFieldReadsIsLoggedWithTheTemplateAndTheComponen
       {R"({"type": "FieldProbe", "lable": "x"})", "lable"},
       {R"({"type": "FieldProbe", "Speed": 1})", "Speed"},
   };
+  ::testing_support::ExpectLog(LogLevel::Warning, "component FieldProbe has no field");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
     log.Clear();

@@ -239,6 +239,7 @@ TEST_F(HalvikUtilsTest, NameToLayerSetsOneBitPerKnownName) {
       {{""}, 0},
       {{"Road", "NoSuchLayer", "Wheel"}, (1 << 10) | (1 << 9)},
   };
+  testing_support::ExpectLog(engine::LogLevel::Warning, "NameToLayer: no layer is named");
   for (const Case& c : cases) {
     EXPECT_EQ(HalvikUtils::NameToLayer(c.names), c.mask) << ::testing::PrintToString(c.names);
   }
@@ -246,6 +247,7 @@ TEST_F(HalvikUtilsTest, NameToLayerSetsOneBitPerKnownName) {
 
 TEST_F(HalvikUtilsTest, NameToLayerWarnsOncePerUnknownName) {
   engine::LogCapture capture;
+  testing_support::ExpectLog(engine::LogLevel::Warning, "NameToLayer: no layer is named 'UnknownOnce");
   HalvikUtils::NameToLayer({"UnknownOnceA", "Road"});
   HalvikUtils::NameToLayer({"UnknownOnceA"});
   HalvikUtils::NameToLayer({"UnknownOnceB"});

@@ -138,6 +138,8 @@ TEST_F(AtlasTest, AFieldOfTheWrongKindFailsTheAtlasOrSkipsTheSprite) {
       {"a list nested too deep to copy",
        R"({"texture": "game.png", "sprites": [)" + std::string(100000, '[') + std::string(100000, ']') + "]}", 0},
   };
+  testing_support::ExpectLog(engine::LogLevel::Error, "Sprite atlas 'test' couldn't be read");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "Sprite atlas 'test': a sprite without a name or rect is skipped");
   for (const Case& c : cases) {
     log.Clear();
     std::shared_ptr<SpriteAtlas> atlas;
