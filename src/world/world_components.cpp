@@ -1,11 +1,15 @@
-// The track and its map units as template components, with the fields templates and scenes may set.
+// The track, its map units and the camera helpers as template components, with the fields templates and
+// scenes may set.
 
 #include <string>
 #include <vector>
 
 #include "engine/assets.h"
 #include "engine/image/texture2d.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
+#include "world/curved_map_controller.h"
+#include "world/follow_camera.h"
 #include "world/game_world_map.h"
 #include "world/map_unit_kinds.h"
 #include "world/map_unit_vehicle.h"
@@ -66,6 +70,14 @@ void ReadGameWorldMap(GameWorldMap& map, const Json& j, TemplateContext&) {
   engine::fields::Read(j, "aiGenerateOffsetZ", map.aiGenerateOffsetZ);
 }
 
+const engine::FieldList& FollowCameraFields() {
+  static const engine::FieldList list = {
+      engine::fields::Member("horizontalFactor", &FollowCamera::horizontalFactor),
+      engine::fields::Member("smoothness", &FollowCamera::smoothness),
+  };
+  return list;
+}
+
 }  // namespace
 
 HALVIK_COMPONENT(MapUnitAccelerator);
@@ -83,5 +95,7 @@ HALVIK_COMPONENT(MapBlockBox, ReadBlockBox);
 HALVIK_COMPONENT(MapUnitVehicle, ReadVehicle);
 HALVIK_COMPONENT(MapUnitWalker, ReadWalker);
 HALVIK_COMPONENT(GameWorldMap, ReadGameWorldMap);
+HALVIK_COMPONENT(FollowCamera, FollowCameraFields());
+HALVIK_COMPONENT(CurvedMapController, engine::fields::None());
 
 }  // namespace halvik

@@ -229,6 +229,8 @@ TEST_F(MapUnitsTest, TheFinishLineTakesItsLocalisedTextureAndAJumpPlatformItsRoc
   engine::Node& ramp = engine::Node::Create("jump_rocket01");
   engine::Node& mount = engine::Node::Create("weaponRocket", &ramp);
   auto& platform = ramp.Add<MapUnitJumpPlatform>();
+  auto pickups = MapUnitJumpPlatform::addRocket;
+  MapUnitJumpPlatform::addRocket = nullptr;
   platform.Enter();
   EXPECT_FALSE(platform.rocket) << "no rocket without the pickups";
   MapUnitJumpPlatform::addRocket = [](engine::Node& node) -> engine::Component* { return &node.Add<MapBlockBox>(); };
@@ -237,7 +239,7 @@ TEST_F(MapUnitsTest, TheFinishLineTakesItsLocalisedTextureAndAJumpPlatformItsRoc
   auto& plain = engine::Node::Create("jump01").Add<MapUnitJumpPlatform>();
   plain.Enter();
   EXPECT_FALSE(plain.rocket);
-  MapUnitJumpPlatform::addRocket = nullptr;
+  MapUnitJumpPlatform::addRocket = pickups;
 }
 
 }  // namespace

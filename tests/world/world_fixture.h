@@ -1,5 +1,5 @@
 #pragma once
-// A race-world test scene: the engine fixture with logged errors as failures, a fixed random seed, the
+// A race-world test scene: the engine fixture (undeclared log lines fail), a fixed random seed, the
 // sound keys recorded instead of played, and the map units' static events cleared afterwards.
 
 #include <string>
