@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "data/config_manager.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/app.h"
