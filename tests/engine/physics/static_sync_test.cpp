@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                    holder.SetPosition(Vector3(0, 0, 10));
                  },
                  9.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StaticSyncTest, ABodyAddedAboveTakesTheWallAndLeavingGivesItBack) {
   auto& body = Body(*holder_, 1.0f);
