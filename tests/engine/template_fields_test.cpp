@@ -10,6 +10,7 @@
 #include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "support/engine_fixture.h"
+#include "support/log_watch.h"
 
 namespace engine {
 namespace {
@@ -84,6 +85,8 @@ TEST_F(TemplateFieldsTest, TheListReadsEveryFieldAndItsStepsOnce) {
 }
 
 TEST_F(TemplateFieldsTest, AKeyNoFieldReadsIsLoggedWithTheTemplateAndTheComponent) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, R"(has no field "lable")");
+  testing_support::ExpectLog(engine::LogLevel::Warning, R"(has no field "Speed")");
   struct Case {
     const char* component;
     const char* stray;  // null: nothing is logged

@@ -227,6 +227,8 @@ TEST_F(HalvikUtilsTest, SafeAreaFractions) {
 }
 
 TEST_F(HalvikUtilsTest, NameToLayerSetsOneBitPerKnownName) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "no layer is named 'NoSuchLayer'");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "no layer is named ''");
   struct Case {
     std::vector<std::string_view> names;
     int mask;
@@ -245,6 +247,8 @@ TEST_F(HalvikUtilsTest, NameToLayerSetsOneBitPerKnownName) {
 }
 
 TEST_F(HalvikUtilsTest, NameToLayerWarnsOncePerUnknownName) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "no layer is named 'UnknownOnceA'");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "no layer is named 'UnknownOnceB'");
   engine::LogCapture capture;
   HalvikUtils::NameToLayer({"UnknownOnceA", "Road"});
   HalvikUtils::NameToLayer({"UnknownOnceA"});

@@ -189,6 +189,7 @@ TEST_F(CatalogueTest, SubscriptionTexts) {
 }
 
 TEST_F(CatalogueTest, PersistentCopyValidation) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "product catalogue: nested deeper than 64 levels; refused");
   struct Case {
     const char* name;
     std::string persistent;
@@ -255,6 +256,7 @@ TEST_F(CatalogueTest, TheStoresReportIsMergedIntoThePackagedIds) {
 }
 
 TEST_F(CatalogueTest, AMalformedReportChangesNothing) {
+  testing_support::ExpectLog(engine::LogLevel::Warning, "product catalogue: nested deeper than 64 levels; refused");
   testing_support::ExpectLog(engine::LogLevel::Warning, "callback_updateProductIdentifiers: the store's catalogue is ");
   BuiltIn(kBuiltIn);
   auto& app = MakeApp();

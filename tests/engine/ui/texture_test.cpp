@@ -123,6 +123,9 @@ TEST_F(AtlasTest, MissingSpritesAreNullAndLogged) {
 }
 
 TEST_F(AtlasTest, AFieldOfTheWrongKindFailsTheAtlasOrSkipsTheSprite) {
+  testing_support::ExpectLog(engine::LogLevel::Error, "it names no texture");
+  testing_support::ExpectLog(engine::LogLevel::Error, R"("pixelsPerUnit" is not a number)");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "a sprite without a name or rect is skipped");
   const fs::path folder = root_ / "resources" / "UI";
   struct Case {
     const char* name;
