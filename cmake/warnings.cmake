@@ -1,5 +1,9 @@
 function(halvik_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wpedantic -Wold-style-cast)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Clang's -Wconversion also warns on every signed index; GCC's, which CI builds with, does not.
+    target_compile_options(${target} PRIVATE -Wno-sign-conversion)
+  endif()
   if(HALVIK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

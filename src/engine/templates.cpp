@@ -329,7 +329,9 @@ ComponentRegistry::Reader ComponentRegistry::FieldReader(std::string_view name, 
     if (j.is_object()) {
       for (const auto& [key, value] : j.items()) {
         if (key == "type" || key == "enabled") continue;
-        bool known = std::any_of(fields.begin(), fields.end(), [&](const TemplateField& f) { return f.key == key; });
+        // Named again for the lambda: clang 14 cannot capture a structured binding.
+        bool known = std::any_of(fields.begin(), fields.end(),
+                                 [&fieldKey = key](const TemplateField& f) { return f.key == fieldKey; });
         if (!known)
           Log::Warning("Template '" + context.source() + "': component " + name + " has no field \"" + key + "\"");
       }
@@ -396,7 +398,8 @@ Json DescribeNode(const Node& node, const Node& root) {
   Json components = Json::array();
   for (const auto& component : node.components()) {
     const auto* describable = dynamic_cast<const Describable*>(component.get());
-    const ComponentRegistry::Entry* entry = ComponentRegistry::FindType(typeid(*component));
+    const Component& instance = *component;
+    const ComponentRegistry::Entry* entry = ComponentRegistry::FindType(typeid(instance));
     if (!describable || !entry) {
       Log::Warning("Component " + component->TypeName() + " on '" + node.Path() + "' is not copyable (" +
                    (entry ? "it does not describe itself" : "it is not registered for templates") +

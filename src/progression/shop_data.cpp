@@ -194,10 +194,10 @@ std::string ShopDataGenericity<T, A>::nameMax() const {
 template class ShopDataGenericity<MotorcycleTemplate, MotorcycleAttributeTemplate>;
 template class ShopDataGenericity<WeaponTemplate, WeaponAttributeTemplate>;
 
-ShopDataMotorcycle::ShopDataMotorcycle(const MotorcycleTemplate& row, int index)
-    : ShopDataGenericity(ItemType::motor, Describe(row, index), row) {}
+ShopDataMotorcycle::ShopDataMotorcycle(const MotorcycleTemplate& row, int rowIndex)
+    : ShopDataGenericity(ItemType::motor, Describe(row, rowIndex), row) {}
 
-ShopDataWeapon::ShopDataWeapon(const WeaponTemplate& row, int index)
-    : ShopDataGenericity(ItemType::weapon, Describe(row, index), row) {}
+ShopDataWeapon::ShopDataWeapon(const WeaponTemplate& row, int rowIndex)
+    : ShopDataGenericity(ItemType::weapon, Describe(row, rowIndex), row) {}
 
 }  // namespace halvik

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConsentCase{"BaiduHGameH5", ChannelType::BaiduHGameH5, false, {}},
                       ConsentCase{"DouyinFirstLaunch", ChannelType::Douyin, false, {"@130011", "@130009", "@130010"}},
                       ConsentCase{"DouyinSecondLaunch", ChannelType::Douyin, true, {}}),
-    [](const ::testing::TestParamInfo<ConsentCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ConsentCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SplashTest, CancellingAnyConsentDialogQuitsAndStoresNothing) {
   struct Case {

@@ -183,12 +183,12 @@ TEST_F(StartupTest, InstanceIsCreatedOnceOnFirstAccess) {
 }
 
 TEST_F(StartupTest, ForcedLanguageGovernsEveryTable) {
-  auto loadingCaption = [&](ForcedLanguage forced, const char* device) {
+  auto loadingCaption = [&](ForcedLanguage forced, const char* deviceLanguage) {
     Restart();
     PublishSettingSO settings;
     settings.language = forced;
     PublishSettingData::Use(settings);
-    engine::App::SetSystemLanguage(device);
+    engine::App::SetSystemLanguage(deviceLanguage);
     engine::Node* old = GameApplication::HasInstance() ? &GameApplication::Instance().node() : nullptr;
     if (old) engine::DestroyImmediate(old);
     StartWithoutSplash();
@@ -226,7 +226,7 @@ TEST_F(StartupTest, PreloadBarWaitsForEveryPreload) {
     int frame = 0, releasedAt = -1, fullAt = -1, clearedAt = -1;
     float heldRatio = -1;
     while (frame < 500 && clearedAt < 0) {
-      if (releasedAt < 0 && frame * kDelta >= c.preloadSeconds) {
+      if (releasedAt < 0 && static_cast<float>(frame) * kDelta >= c.preloadSeconds) {
         halvik::ResourceCollector::MarkCompletedLoad();
         releasedAt = frame;
       }
@@ -237,7 +237,7 @@ TEST_F(StartupTest, PreloadBarWaitsForEveryPreload) {
       if (fullAt < 0 && ratio >= 1) fullAt = frame;
       if (!GameApplication::IsLoadingRes) clearedAt = frame;
       // While the last preload is out, the bar holds at its first value at or above 0.9.
-      if (releasedAt < 0 && frame * kDelta > 1.0f) {
+      if (releasedAt < 0 && static_cast<float>(frame) * kDelta > 1.0f) {
         if (heldRatio < 0) heldRatio = ratio;
         EXPECT_FLOAT_EQ(ratio, heldRatio) << "frame " << frame;
         EXPECT_GE(ratio, 0.9f);
@@ -249,7 +249,7 @@ TEST_F(StartupTest, PreloadBarWaitsForEveryPreload) {
     EXPECT_EQ(clearedAt, fullAt + 1) << "IsLoadingRes clears on the frame after the bar is full";
     // Even an instant preload takes about a second of frames; a slow one ends a tenth after its release.
     float expectedEnd = c.preloadSeconds == 0 ? 1.0f : c.preloadSeconds + 0.1f;
-    EXPECT_NEAR(fullAt * kDelta, expectedEnd, 2 * kDelta);
+    EXPECT_NEAR(static_cast<float>(fullAt) * kDelta, expectedEnd, 2 * kDelta);
   }
 }
 

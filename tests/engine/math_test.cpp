@@ -436,8 +436,8 @@ TEST(Mathf, PerlinNoiseIsSmoothDeterministicAndInRange) {
   float low = 1;
   float high = 0;
   for (int i = 0; i < 2000; ++i) {
-    const float x = i * 0.173f - 50;
-    const float y = i * 0.091f + 3;
+    const float x = static_cast<float>(i) * 0.173f - 50;
+    const float y = static_cast<float>(i) * 0.091f + 3;
     const float n = Mathf::PerlinNoise(x, y);
     ASSERT_GE(n, 0.0f);
     ASSERT_LE(n, 1.0f);

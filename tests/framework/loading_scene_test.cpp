@@ -243,7 +243,7 @@ TEST_P(LoadingSceneRouteTest, MainScenesLoadAsynchronouslyOthersThroughTheSceneL
 INSTANTIATE_TEST_SUITE_P(Routes, LoadingSceneRouteTest,
                          ::testing::Values(RouteCase{"GameScene", 1}, RouteCase{"MotorcycleScene", 1},
                                            RouteCase{"GradeRewardScene", 1}, RouteCase{"Plain", 0}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.scene); });
 
 struct BaseCase {
   const char* scene;
@@ -286,7 +286,7 @@ TEST_P(SceneBaseTest, TheBaseCreationStepResetsTheSharedState) {
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneBaseTest,
                          ::testing::Values(BaseCase{"GameScene", true, -14.0f}, BaseCase{"MotorcycleScene", true, 0.0f},
                                            BaseCase{"GradeRewardScene", false, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.scene); });
 
 TEST_F(LoadingSceneTest, TheOverlayTakesEveryPointerAboveOtherCanvases) {
   MakeSurvivingButton();
@@ -406,12 +406,12 @@ TEST_F(SceneFilesTest, BuildsTheRootsInOrder) {
   RegisterSceneFile("TwoRoots", "scenes/Two.json");
   engine::Scenes::Load("TwoRoots");
   Frames(1);
-  engine::Scene* scene = engine::Scenes::Get("TwoRoots");
-  ASSERT_NE(scene, nullptr);
-  ASSERT_EQ(scene->RootCount(), 2);
-  EXPECT_EQ(scene->roots()[0]->name(), "First");
-  EXPECT_EQ(scene->roots()[1]->name(), "Second");
-  EXPECT_NE(scene->Find("Second/Child"), nullptr);
+  engine::Scene* loaded = engine::Scenes::Get("TwoRoots");
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->RootCount(), 2);
+  EXPECT_EQ(loaded->roots()[0]->name(), "First");
+  EXPECT_EQ(loaded->roots()[1]->name(), "Second");
+  EXPECT_NE(loaded->Find("Second/Child"), nullptr);
 }
 
 TEST_F(SceneFilesTest, AMissingOrBrokenFileBuildsAnEmptySceneNamedInTheError) {
@@ -424,9 +424,9 @@ TEST_F(SceneFilesTest, AMissingOrBrokenFileBuildsAnEmptySceneNamedInTheError) {
     RegisterSceneFile("Bad", path);
     engine::Scenes::Load("Bad");
     Frames(1);
-    engine::Scene* scene = engine::Scenes::Get("Bad");
-    ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->RootCount(), 0);
+    engine::Scene* loaded = engine::Scenes::Get("Bad");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->RootCount(), 0);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Scene 'Bad'"));
   }
 }

@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Amounts, MoneyTipsCaseTest,
                          ::testing::Values(MoneyCase{"small", 35, false, "+35", "game_coin"},
                                            MoneyCase{"thousands", 1250, false, "+1.2K", "game_coin"},
                                            MoneyCase{"gemMillions", 2'000'000, true, "+2M", "game_diamond"}),
-                         [](const ::testing::TestParamInfo<MoneyCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MoneyCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(TipsTest, MoneyTipLivesOnePointOneFiveSecondsAndDropsRequestsMeanwhile) {
   engine::Time::SetScale(0);
@@ -438,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] { MoneyTips::Show(10, nullptr, false); },
                                 [] { return MoneyTips::lastMoneyTips->vvroot_Rect()->anchoredPosition().x; },
                                 180}),
-    [](const ::testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SlideCase>& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace halvik

@@ -263,32 +263,32 @@ struct RelayLog {
 
 TEST_F(UiKitTest, PanexEventRelaysThePrimaryPointerOnly) {
   auto& relay = MakeImage("WholeScreenEvent", canvas->node(), {0, 0}, {600, 600}).node().Add<PanexEvent>();
-  RelayLog log;
-  log.Attach(relay);
+  RelayLog relayed;
+  relayed.Attach(relay);
   Frames(1);
 
   Tap(Centre());
-  EXPECT_EQ(log.events, (std::vector<std::string>{"down", "down+sender", "up", "click"}));
+  EXPECT_EQ(relayed.events, (std::vector<std::string>{"down", "down+sender", "up", "click"}));
 
-  log.events.clear();
+  relayed.events.clear();
   Drag(Centre(), Centre() + Vector2(150, 0), 6);
   // The UI sends the release before the end of the drag.
-  EXPECT_EQ(log.events, (std::vector<std::string>{"down", "down+sender", "begin", "drag", "up", "end"}));
+  EXPECT_EQ(relayed.events, (std::vector<std::string>{"down", "down+sender", "begin", "drag", "up", "end"}));
   EXPECT_TRUE(relay.moved());
 
-  log.events.clear();
+  relayed.events.clear();
   ui::PointerEventData right;
   right.button = ui::PointerButton::Right;
   relay.OnPointerDown(right);
   relay.OnPointerUp(right);
-  EXPECT_TRUE(log.events.empty()) << "a right-button press raises nothing";
+  EXPECT_TRUE(relayed.events.empty()) << "a right-button press raises nothing";
 
   engine::Input::SetMultiTouchEnabled(true);
   Press(Centre() + Vector2(200, 0), 0);
   Press(Centre(), 1);
   Release(Centre(), 1);
   Release(Centre() + Vector2(200, 0), 0);
-  EXPECT_EQ(log.events, (std::vector<std::string>{"down", "down+sender", "up", "click"}))
+  EXPECT_EQ(relayed.events, (std::vector<std::string>{"down", "down+sender", "up", "click"}))
       << "the second finger's press raises nothing";
 }
 

@@ -89,12 +89,12 @@ TEST_F(HalvikApplicationTest, DisableAdsStopsAdsAcrossRestarts) {
   auto& app = MakeApp();
   EXPECT_FALSE(app.AdsDisable());
   EXPECT_TRUE(app.IsBannerVisible());
-  engine::LogCapture log;
+  engine::LogCapture captured;
   app.DisableAds();
-  EXPECT_TRUE(log.Contains("HideBanner"));
+  EXPECT_TRUE(captured.Contains("HideBanner"));
   engine::Prefs::Close();  // a restart: the switch was saved
   EXPECT_TRUE(app.AdsDisable());
-  log.Clear();
+  captured.Clear();
   for (int i = 0; i < 50; ++i) {
     EXPECT_FALSE(app.IsInterstitialAdAvailable());
     EXPECT_FALSE(app.IsInterstitialAdAvailableForTag("x"));
@@ -102,7 +102,7 @@ TEST_F(HalvikApplicationTest, DisableAdsStopsAdsAcrossRestarts) {
   }
   EXPECT_FALSE(app.IsBannerVisible());
   app.ShowBanner(true);
-  EXPECT_FALSE(log.Contains("ShowBanner"));
+  EXPECT_FALSE(captured.Contains("ShowBanner"));
   int rewardedAvailable = 0;
   for (int i = 0; i < 400; ++i) rewardedAvailable += app.IsIncentivizedAdAvailable() ? 1 : 0;
   EXPECT_GT(rewardedAvailable, 150);
@@ -147,7 +147,7 @@ TEST_F(HalvikApplicationTest, StandaloneBuyGrantsAtOnceAndAfterARestart) {
 
 TEST_F(HalvikApplicationTest, StandaloneCompletesAdvertisementsAtOnce) {
   auto& app = MakeApp();
-  engine::LogCapture log;
+  engine::LogCapture captured;
   int interstitials = 0;
   std::vector<bool> rewards;
   app.ShowInterstitialAd([&] { ++interstitials; });
@@ -158,9 +158,9 @@ TEST_F(HalvikApplicationTest, StandaloneCompletesAdvertisementsAtOnce) {
   app.ShowIncentivizedAdForTag("continue", [&](bool ok) { rewards.push_back(ok); }, 1.0f);
   EXPECT_EQ(interstitials, 2);
   EXPECT_EQ(rewards, (std::vector<bool>{true, true, true, true}));
-  EXPECT_EQ(CountLines(log, "ShowInterstitialAd"), 1);
-  EXPECT_EQ(CountLines(log, "ShowInterstitialAd:gift"), 1);
-  EXPECT_EQ(CountLines(log, "ShowIncentivizedAd"), 4);
+  EXPECT_EQ(CountLines(captured, "ShowInterstitialAd"), 1);
+  EXPECT_EQ(CountLines(captured, "ShowInterstitialAd:gift"), 1);
+  EXPECT_EQ(CountLines(captured, "ShowIncentivizedAd"), 4);
 }
 
 TEST_F(HalvikApplicationTest, InterstitialWithoutCallbackLogsOnlyWhenAvailable) {
@@ -168,13 +168,13 @@ TEST_F(HalvikApplicationTest, InterstitialWithoutCallbackLogsOnlyWhenAvailable) 
   // Replay the same draws to know which calls come out available.
   engine::Random::Seed(77);
   engine::Rng twin(77);
-  engine::LogCapture log;
+  engine::LogCapture captured;
   int expected = 0;
   for (int i = 0; i < 40; ++i) {
     app.ShowInterstitialAd();
     expected += twin.Range(0, 2) == 0 ? 1 : 0;
   }
-  EXPECT_EQ(CountLines(log, "ShowInterstitialAd"), expected);
+  EXPECT_EQ(CountLines(captured, "ShowInterstitialAd"), expected);
   EXPECT_GT(expected, 0);
   EXPECT_LT(expected, 40);
 }
@@ -202,10 +202,10 @@ TEST_F(HalvikApplicationTest, StandaloneLogLines) {
        "InitStelvarAdConfigWithGameAccountId:  gameAccountId:acc  completeTask:True  isPaid:1 "},
   };
   for (const Case& c : cases) {
-    engine::LogCapture log;
+    engine::LogCapture captured;
     c.call();
-    ASSERT_EQ(log.entries().size(), 1u) << c.line;
-    EXPECT_EQ(log.entries()[0].text, c.line);
+    ASSERT_EQ(captured.entries().size(), 1u) << c.line;
+    EXPECT_EQ(captured.entries()[0].text, c.line);
   }
   EXPECT_FALSE(engine::App::QuitRequested()) << "QuitApp keeps the application running";
 }
@@ -259,10 +259,10 @@ TEST_F(HalvikApplicationTest, ChannelFromTheStore) {
   for (const Case& c : cases) {
     engine::Prefs::DeleteKey("channel");
     if (c.stored) engine::Prefs::SetString("channel", *c.stored);
-    engine::LogCapture log;
+    engine::LogCapture captured;
     EXPECT_EQ(app.channel(), c.channel) << c.stored.value_or("(absent)");
     EXPECT_EQ(app.channel(), c.channel) << "read anew";
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.logs ? 1 : 0) << c.stored.value_or("(absent)");
+    EXPECT_EQ(captured.Count(engine::LogLevel::Warning), c.logs ? 1 : 0) << c.stored.value_or("(absent)");
   }
   EXPECT_EQ(ChannelName(Channel::brackfen_h5), "brackfen_h5");
 }
@@ -283,12 +283,12 @@ TEST_F(HalvikApplicationTest, LeaderboardsAreNotSupported) {
 TEST_F(HalvikApplicationTest, SharingAnImageWritesItFirst) {
   auto& app = MakeApp();
   engine::Texture2D image(2, 2);
-  engine::LogCapture log;
+  engine::LogCapture captured;
   app.Share("score", image);
   auto file = engine::App::DataDir() / "temp_share_image.png";
   EXPECT_TRUE(std::filesystem::exists(file));
   EXPECT_GT(std::filesystem::file_size(file), 8u);
-  EXPECT_TRUE(log.Contains("score -  " + file.string()));
+  EXPECT_TRUE(captured.Contains("score -  " + file.string()));
 }
 
 TEST_F(HalvikApplicationTest, NotificationOperationsReachTheDevice) {

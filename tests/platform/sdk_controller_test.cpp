@@ -109,13 +109,13 @@ TEST_F(SDKControllerTest, IdentifiersAreNeverLoggedEvenWithSdkDebugLogging) {
   auto settings = platform_test::TestSettings();
   settings.adsDebugLogging = true;
   PlatformSettings::Use(settings);
-  engine::LogCapture log;
+  engine::LogCapture captured;
   SDKController::InitSDK();
   SDKController::CreateRewardAd();
   SDKController::ShowFullPageAd(1);
   Frames(1);
-  EXPECT_GT(log.entries().size(), 0u) << "debug logging is on";
-  for (const auto& entry : log.entries()) {
+  EXPECT_GT(captured.entries().size(), 0u) << "debug logging is on";
+  for (const auto& entry : captured.entries()) {
     for (const std::string& secret : {settings.adsAppId, settings.adsAppKey, settings.rewardedPlacementId,
                                       settings.interstitialPlacementId, settings.storeGameId})
       EXPECT_EQ(entry.text.find(secret), std::string::npos) << entry.text;
@@ -259,13 +259,13 @@ TEST_F(SDKControllerTest, AntiAddictionFailuresQuitOnlyOnTheBlockingCodes) {
   };
   for (Case c : {Case{2003, true}, Case{2005, true}, Case{2004, false}, Case{1, false}}) {
     engine::App::ClearQuitRequest();
-    engine::LogCapture log;
+    engine::LogCapture captured;
     std::thread storeThread([&] { store->Fail(c.code, "limit reached " + std::to_string(c.code)); });
     storeThread.join();
     EXPECT_FALSE(engine::App::QuitRequested()) << "nothing happens off the main thread";
     Frames(1);
     EXPECT_EQ(engine::App::QuitRequested(), c.quits) << c.code;
-    EXPECT_EQ(log.Contains("limit reached " + std::to_string(c.code)), !c.quits) << c.code;
+    EXPECT_EQ(captured.Contains("limit reached " + std::to_string(c.code)), !c.quits) << c.code;
   }
 }
 

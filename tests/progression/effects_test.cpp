@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Formula, PullCaseTest,
                                            PullCase{"halfSpeed", 0.5f, 0.5f, 1, 0.25f},
                                            PullCase{"halfSpeedAgeSquared", 0.5f, 0.5f, 2, 0.125f},
                                            PullCase{"clampedAtOne", 0.5f, 4, 1, 1}),
-                         [](const ::testing::TestParamInfo<PullCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PullCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // The effect sits at local (1, 0, 0) below a parent at the origin turned about z and scaled; the target
 // is at world (4, 2, 0).
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         // World and custom space keep the world position, still times the scale.
         TargetFrameCase{"worldScaledByTwo", engine::SimulationSpace::World, 2, 90, {8, 4, 0}},
         TargetFrameCase{"customScaledByTwo", engine::SimulationSpace::Custom, 2, 0, {8, 4, 0}}),
-    [](const ::testing::TestParamInfo<TargetFrameCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TargetFrameCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(EffectsTest, OnlyWorldSystemsMoveToCustomSpace) {
   engine::Node& root = engine::Node::Create("boss");
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                               &halvik::TokenBox::vvgemIcon},
                       FlyCase{"flag", [](engine::Node& from) { GameManager::FlyFlagFrom(from); }, "flag",
                               &halvik::TokenBox::vvflagIcon}),
-    [](const ::testing::TestParamInfo<FlyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FlyCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(EffectHelpersTest, FlashIsEmittedFromTheParentsMesh) {
   engine::Node& weapon = engine::Node::Create("weapon");

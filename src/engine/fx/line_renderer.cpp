@@ -196,7 +196,7 @@ void RibbonTrail::OnCreate() {
 
 void RibbonTrail::OnDestroy() { fx::Unregister(this); }
 
-Json RibbonTrail::Describe(const Node& root) const { return DescribeFields(*this, TemplateFields(), root); }
+Json RibbonTrail::Describe(const Node& sceneRoot) const { return DescribeFields(*this, TemplateFields(), sceneRoot); }
 
 const FieldList& RibbonTrail::TemplateFields() {
   auto node = [](std::string key, Ref<Node> RibbonTrail::*member) {
@@ -207,7 +207,7 @@ const FieldList& RibbonTrail::TemplateFields() {
             if (RibbonTrail* trail = ref.get()) trail->*member = Ref<Node>(n);
           });
         },
-        [member](const RibbonTrail& self, const Node& root) { return fields::NodeRef(root, (self.*member).get()); });
+        [member](const RibbonTrail& self, const Node& sceneRoot) { return fields::NodeRef(sceneRoot, (self.*member).get()); });
   };
   static const FieldList list{
       node("base", &RibbonTrail::base),

@@ -110,7 +110,7 @@ class RibbonTrail : public Component, public Describable, private fx::Stepped {
 
   void OnCreate() override;
   void OnDestroy() override;
-  Json Describe(const Node& root) const override;
+  Json Describe(const Node& sceneRoot) const override;
   static const FieldList& TemplateFields();
 
  private:

@@ -264,7 +264,7 @@ void ParticleSystem::Emission(double from, double to) {
   rateCarry_ -= whole;
   count += whole;
   double duration = std::max(1e-3f, main.duration);
-  for (auto cycle = static_cast<long long>(std::floor(from / duration)); cycle * duration < to; ++cycle) {
+  for (auto cycle = static_cast<long long>(std::floor(from / duration)); static_cast<double>(cycle) * duration < to; ++cycle) {
     double base = static_cast<double>(cycle) * duration;
     for (const ParticleBurst& burst : emission.bursts) {
       double interval = std::max(1e-3f, burst.interval);
@@ -452,19 +452,19 @@ const FieldList& ParticleSystem::TemplateFields() {
             });
           },
           [](const P& self, const Node& root) {
-            Json shape = {{"enabled", self.shape.enabled},
-                          {"shape", std::string(kShapeNames[static_cast<int>(self.shape.shape)])},
-                          {"radius", self.shape.radius},
-                          {"angle", self.shape.angle},
-                          {"box", fields::ToJson(self.shape.box)},
-                          {"randomDirection", self.shape.randomDirection}};
+            Json described = {{"enabled", self.shape.enabled},
+                              {"shape", std::string(kShapeNames[static_cast<int>(self.shape.shape)])},
+                              {"radius", self.shape.radius},
+                              {"angle", self.shape.angle},
+                              {"box", fields::ToJson(self.shape.box)},
+                              {"randomDirection", self.shape.randomDirection}};
             if (!self.shape.meshPoints.empty()) {
               Json points = Json::array();
               for (const Vector3& p : self.shape.meshPoints) points.push_back(fields::ToJson(p));
-              shape["meshPoints"] = points;
+              described["meshPoints"] = points;
             }
-            if (Json ref = fields::NodeRef(root, self.shape.meshNode.get()); !ref.is_null()) shape["meshNode"] = ref;
-            return shape;
+            if (Json ref = fields::NodeRef(root, self.shape.meshNode.get()); !ref.is_null()) described["meshNode"] = ref;
+            return described;
           }),
       fields::Custom<P>(
           "colorOverLifetime",

@@ -19,7 +19,7 @@ enum class PhysicMaterialCombine { Average, Minimum, Multiply, Maximum };
 class PhysicMaterial {
  public:
   PhysicMaterial() = default;
-  explicit PhysicMaterial(std::string name) : name(std::move(name)) {}
+  explicit PhysicMaterial(std::string materialName) : name(std::move(materialName)) {}
 
   std::string name;
   float dynamicFriction = 0.6f;  // the friction the solver uses; Bullet has one coefficient

@@ -108,26 +108,26 @@ const FieldList& Renderer::TemplateFields() {
       fields::Custom<Renderer>(
           "materials",
           [](Renderer& self, const Json& j, const std::string& key, TemplateContext&) {
-            if (const Json& list = fields::Field(j, key); list.is_array()) {
+            if (const Json& entries = fields::Field(j, key); entries.is_array()) {
               std::vector<std::shared_ptr<Material>> materials;
-              for (const auto& entry : list) materials.push_back(one(entry));
+              for (const auto& entry : entries) materials.push_back(one(entry));
               self.SetSharedMaterials(std::move(materials));
             }
           },
           [](const Renderer& self, const Node&) {
-            Json list = Json::array();
+            Json described = Json::array();
             for (std::size_t i = 0; i < self.materials_.size(); ++i) {
               const auto& material = self.materials_[i];
               if (!material) {
-                list.push_back(nullptr);
+                described.push_back(nullptr);
               } else if (self.owned_[i] || material->source().empty()) {
                 // Own copies travel by value, so the copy gets its own copy too.
-                list.push_back(material->ToJson());
+                described.push_back(material->ToJson());
               } else {
-                list.push_back(material->source());
+                described.push_back(material->source());
               }
             }
-            return list;
+            return described;
           }),
       // Read only without "materials".
       fields::Custom<Renderer>("material",
@@ -247,11 +247,11 @@ const FieldList& SkinnedMeshRenderer::TemplateFields() {
           [](SkinnedMeshRenderer& self, const Json& j, const std::string& key, TemplateContext& context) {
             const Json& bones = fields::Field(j, key);
             if (!bones.is_array()) return;
-            auto list = std::make_shared<std::vector<Ref<Node>>>(bones.size());
+            auto bonesFound = std::make_shared<std::vector<Ref<Node>>>(bones.size());
             for (std::size_t i = 0; i < bones.size(); ++i)
-              context.ResolveNode(bones[i], [list, i](Node* node) { (*list)[i] = node; });
-            context.AfterResolve([ref = Ref<SkinnedMeshRenderer>(&self), list] {
-              if (ref) ref->SetBones(*list);
+              context.ResolveNode(bones[i], [bonesFound, i](Node* node) { (*bonesFound)[i] = node; });
+            context.AfterResolve([ref = Ref<SkinnedMeshRenderer>(&self), bonesFound] {
+              if (ref) ref->SetBones(*bonesFound);
             });
           },
           [](const SkinnedMeshRenderer& self, const Node& root) {

@@ -189,7 +189,7 @@ const FieldList& TweenAnimation::TemplateFields() {
       fields::Custom<A>(
           "to",
           [](A& self, const Json& j, const std::string& key, TemplateContext&) {
-            if (const Json& to = fields::Field(j, key); to.is_number() || to.is_array()) self.to = to;
+            if (const Json& value = fields::Field(j, key); value.is_number() || value.is_array()) self.to = value;
           },
           [](const A& self, const Node&) { return self.to; }),
   });

@@ -184,9 +184,9 @@ namespace {
 
 // A node reference whose target is whatever `find` takes from the node (null when it has none).
 template <class Target>
-TemplateField NodeComponent(std::string key, Ref<Target> Dropdown::*member, Target* (*find)(Node&)) {
+TemplateField NodeComponent(std::string fieldKey, Ref<Target> Dropdown::*member, Target* (*find)(Node&)) {
   return fields::Custom<Dropdown>(
-      std::move(key),
+      std::move(fieldKey),
       [member, find](Dropdown& dropdown, const Json& j, const std::string& key, TemplateContext& context) {
         const Json& field = fields::Field(j, key);
         if (field.is_null()) return;

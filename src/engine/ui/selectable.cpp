@@ -102,14 +102,14 @@ const FieldList& Selectable::TemplateFields() {
       fields::Custom<Selectable>(
           "colors",
           [](Selectable& s, const Json& j, const std::string& key, TemplateContext&) {
-            const Json& colors = fields::Field(j, key);
-            if (!colors.is_object()) return;
-            fields::Read(colors, "normal", s.colors.normalColor);
-            fields::Read(colors, "highlighted", s.colors.highlightedColor);
-            fields::Read(colors, "pressed", s.colors.pressedColor);
-            fields::Read(colors, "selected", s.colors.selectedColor);
-            fields::Read(colors, "disabled", s.colors.disabledColor);
-            fields::Read(colors, "multiplier", s.colors.colorMultiplier);
+            const Json& block = fields::Field(j, key);
+            if (!block.is_object()) return;
+            fields::Read(block, "normal", s.colors.normalColor);
+            fields::Read(block, "highlighted", s.colors.highlightedColor);
+            fields::Read(block, "pressed", s.colors.pressedColor);
+            fields::Read(block, "selected", s.colors.selectedColor);
+            fields::Read(block, "disabled", s.colors.disabledColor);
+            fields::Read(block, "multiplier", s.colors.colorMultiplier);
           },
           [](const Selectable& s, const Node&) {
             return Json{{"normal", fields::ToJson(s.colors.normalColor)},

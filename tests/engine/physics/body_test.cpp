@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Grounds, FallAndRest,
                          ::testing::Values(RestCase{"BoxOnBox", false, "box"}, RestCase{"SphereOnBox", false, "sphere"},
                                            RestCase{"BoxOnMeshRoad", true, "box"},
                                            RestCase{"SphereOnMeshRoad", true, "sphere"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(BodyTest, FreeFallFollowsGravityAndReportsItsVelocity) {
   Node& node = Ball("ball", Vector3(0, 100, 0), 0.5f);
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
                                            ForceCase{"Acceleration", ForceMode::Acceleration, 2.0f, 10.0f * 0.02f},
                                            ForceCase{"Impulse", ForceMode::Impulse, 2.0f, 5.0f},
                                            ForceCase{"VelocityChange", ForceMode::VelocityChange, 2.0f, 10.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(BodyTest, VelocityChangeAtAPointSpinsTheBody) {
   Node& node = Box("crate", Vector3(0, 10, 0), Vector3(1, 1, 3));
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Constraints, FrozenRotation,
                                            FreezeCase{"AllButPitch",
                                                       RigidBodyConstraints::FreezeRotationY | RigidBodyConstraints::FreezeRotationZ,
                                                       Vector3(1, 0, 0)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(BodyTest, FrozenPositionAxisStaysPut) {
   Node& node = Ball("ball", Vector3(0, 10, 0), 0.5f);

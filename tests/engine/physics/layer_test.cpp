@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  true},
                       MatrixCase{"SameLayerIgnored", Layers::Obstacle, Layers::Obstacle, Layers::Obstacle,
                                  Layers::Obstacle, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LayerMatrixTest, MatrixReadsBackSymmetric) {
   EXPECT_FALSE(Physics::GetIgnoreLayerCollision(Layers::Grenade, Layers::Motor));

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         CastCase{"BoxSeesTheTrigger", Kind::Box, kDefault, kGlobal, kFar, "gem", 4.25f},
         CastCase{"BoxBounded", Kind::Box, kDefault, kNoTriggers, 5.0f, "", 0},
         CastCase{"BoxWithoutTriggers", Kind::Box, kDefault, kNoTriggers, kFar, "body", 6.25f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(QueryTest, GlobalSettingDecidesWhenLeftToIt) {
   Physics::SetQueriesHitTriggers(false);
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"BoxOverTheRoad", true, Vector3(0, 0.2f, -2), 0.3f, kAll, kGlobal, Names{"road"}},
         OverlapCase{"BoxAboveTheRoad", true, Vector3(0, 0.5f, -2), 0.3f, kAll, kGlobal, Names{}},
         OverlapCase{"BoxSeesIgnoreRaycastOnlyWhenAsked", true, Vector3(0, 1, 3), 0.6f, kDefault, kGlobal, Names{}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(QueryTest, SphereOverlapIntoAFixedBuffer) {
   std::array<Collider*, 8> buffer{};

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                    holder.SetPosition(Vector3(0, 0, 10));
                  },
                  9.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Stories over several steps: each stage makes its changes, steps once, and expects the wall's near face
 // there (negative: no hit). They follow colliders whose watched nodes change hands.

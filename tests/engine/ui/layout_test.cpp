@@ -73,7 +73,7 @@ TEST_F(LayoutTest, HorizontalGroupSharesSurplusAmongFlexibleChildren) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_NEAR(children[i]->width(), each, 1e-3f);
     EXPECT_FLOAT_EQ(children[i]->height(), 30);
-    EXPECT_NEAR(Offset(*children[i]).x, i * (each + 10), 1e-3f);
+    EXPECT_NEAR(Offset(*children[i]).x, static_cast<float>(i) * (each + 10), 1e-3f);
   }
   EXPECT_FLOAT_EQ(layout.preferredWidth(), 170);
   // One that ignores the layout, and one inactive, take no room.

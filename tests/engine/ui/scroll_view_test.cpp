@@ -46,7 +46,7 @@ TEST_F(ScrollViewTest, DragMovesTheContentFromWhereTheDragBegan) {
 
 TEST_F(ScrollViewTest, InertiaCarriesTheContentOnUntilItStops) {
   Press(Centre());
-  for (int i = 1; i <= 6; ++i) Move(Centre() + Vector2(0, 30.0f * i));
+  for (int i = 1; i <= 6; ++i) Move(Centre() + Vector2(0, 30.0f * static_cast<float>(i)));
   Release(Centre() + Vector2(0, 180));
   float released = ContentY();
   EXPECT_GT(view->velocity().y, 500) << "30 px a frame is 1800 px/s";

@@ -65,7 +65,8 @@ class UiFixture : public EngineFixture {
   // Press, move in `steps` equal frames to `to`, release there.
   void Drag(engine::Vector2 from, engine::Vector2 to, int steps = 5, int finger = 0) {
     Press(from, finger);
-    for (int i = 1; i <= steps; ++i) Move(engine::Vector2::LerpUnclamped(from, to, static_cast<float>(i) / steps), finger);
+    for (int i = 1; i <= steps; ++i)
+      Move(engine::Vector2::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(steps)), finger);
     Release(to, finger);
   }
 };

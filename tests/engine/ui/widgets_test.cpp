@@ -50,7 +50,7 @@ TEST_F(WidgetsTest, ToggleGroupKeepsOneOn) {
   Toggle* toggles[3];
   int events = 0;
   for (int i = 0; i < 3; ++i) {
-    toggles[i] = &MakeImage("T" + std::to_string(i), canvas->node(), {-200.0f + 200 * i, 0}, {100, 100}).node().Add<Toggle>();
+    toggles[i] = &MakeImage("T" + std::to_string(i), canvas->node(), {-200.0f + 200.0f * static_cast<float>(i), 0}, {100, 100}).node().Add<Toggle>();
     toggles[i]->SetIsOnWithoutNotify(i == 0);
     toggles[i]->SetGroup(&group);
     toggles[i]->onValueChanged.Add([&](bool) { ++events; });
