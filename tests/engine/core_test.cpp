@@ -471,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase{"SetLayer", [](Node&, Node& n, Node&) { n.SetLayer(4); }},
         NoticeCase{"ParentSetTheLayerOfItsTree", [](Node& parent, Node&, Node&) { parent.SetLayerRecursively(4); }},
         NoticeCase{"SetActive", [](Node&, Node& n, Node&) { n.SetActive(false); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CoreTest, ChangeNoticesStopWithTheLastUnwatchAndADestroyedNodeReadsFalse) {
   std::vector<Ref<Node>> changed;

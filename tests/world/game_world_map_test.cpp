@@ -76,7 +76,9 @@ class GameWorldMapTest : public WorldFixture {
   static LevelJson Segments(int count, float length) {
     LevelJson segments = LevelJson::array();
     for (int i = 0; i < count; ++i)
-      segments.push_back({{"path", "Seg/a"}, {"posZ", LevelFile::Real(length * i)}, {"length", LevelFile::Real(length)}});
+      segments.push_back({{"path", "Seg/a"},
+                          {"posZ", LevelFile::Real(length * static_cast<float>(i))},
+                          {"length", LevelFile::Real(length)}});
     return segments;
   }
   // Builds the level and runs frames until both loading passes are over.

@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {[](Node&, Node& holder, Node&, Node&) { holder.SetPosition(Vector3(0, 0, 20)); }, -1.0f},
                    {[](Node&, Node&, Node& wall, Node&) { wall.Get<BoxCollider>()->SetEnabled(true); }, 19.5f},
                    {[](Node& track, Node&, Node&, Node&) { track.SetPosition(Vector3(0, 0, 5)); }, 24.5f}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Changes made inside contact calls come after this step's sync and show at the next one.
 class MoveOnContact : public Component {
