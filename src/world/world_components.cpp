@@ -21,81 +21,107 @@ namespace {
 
 using engine::Json;
 using engine::TemplateContext;
+namespace fields = engine::fields;
 
-void ReadTerminal(MapUnitTerminal& unit, const Json& j, TemplateContext&) {
-  engine::fields::Read(j, "needLocalize", unit.needLocalize);
+const engine::FieldList& TerminalFields() {
+  static const engine::FieldList list = {fields::Member("needLocalize", &MapUnitTerminal::needLocalize)};
+  return list;
 }
 
-void ReadSlowZone(MapUnitSlowZone& unit, const Json& j, TemplateContext&) {
-  engine::fields::Read(j, "ITOEffectName", unit.ITOEffectName);
-  engine::fields::Read(j, "TriggerSoundKey", unit.TriggerSoundKey);
-  engine::fields::Read(j, "drag", unit.drag);
+const engine::FieldList& SlowZoneFields() {
+  static const engine::FieldList list = {
+      fields::Member("ITOEffectName", &MapUnitSlowZone::ITOEffectName),
+      fields::Member("TriggerSoundKey", &MapUnitSlowZone::TriggerSoundKey),
+      fields::Member("drag", &MapUnitSlowZone::drag),
+  };
+  return list;
 }
 
-void ReadAnimated(MapUnitAnimated& unit, const Json& j, TemplateContext&) {
-  engine::fields::Read(j, "launchMode", unit.launchMode);
-  engine::fields::Read(j, "initialVisible", unit.initialVisible);
+const engine::FieldList& AnimatedFields() {
+  static const engine::FieldList list = {
+      fields::Member("launchMode", &MapUnitAnimated::launchMode),
+      fields::Member("initialVisible", &MapUnitAnimated::initialVisible),
+  };
+  return list;
 }
 
-void ReadTexAnim(MapUnitAccelerator_TexAnim& anim, const Json& j, TemplateContext&) {
-  std::vector<std::string> names;
-  engine::fields::Read(j, "textures", names);
-  for (const std::string& name : names)
-    if (auto texture = engine::Assets::Load<engine::Texture2D>(name)) anim.textures.push_back(std::move(texture));
-  engine::fields::Read(j, "changeTime", anim.changeTime);
+// The textures are named by address and loaded as the template is read.
+const engine::FieldList& TexAnimFields() {
+  static const engine::FieldList list = {
+      fields::Custom<MapUnitAccelerator_TexAnim>(
+          "textures", [](MapUnitAccelerator_TexAnim& anim, const Json& j, const std::string& key, TemplateContext&) {
+            std::vector<std::string> names;
+            fields::Read(j, key, names);
+            for (const std::string& name : names)
+              if (auto texture = engine::Assets::Load<engine::Texture2D>(name))
+                anim.textures.push_back(std::move(texture));
+          }),
+      fields::Member("changeTime", &MapUnitAccelerator_TexAnim::changeTime),
+  };
+  return list;
 }
 
-void ReadBlockBox(MapBlockBox& box, const Json& j, TemplateContext&) {
-  engine::fields::Read(j, "width", box.width);
-  engine::fields::Read(j, "height", box.height);
-  engine::fields::Read(j, "length", box.length);
+const engine::FieldList& BlockBoxFields() {
+  static const engine::FieldList list = {
+      fields::Member("width", &MapBlockBox::width),
+      fields::Member("height", &MapBlockBox::height),
+      fields::Member("length", &MapBlockBox::length),
+  };
+  return list;
 }
 
-void ReadVehicle(MapUnitVehicle& unit, const Json& j, TemplateContext&) {
-  engine::fields::Read(j, "HP", unit.HP);
-  engine::fields::Read(j, "MaxVelocity", unit.MaxVelocity);
+const engine::FieldList& VehicleFields() {
+  static const engine::FieldList list = {
+      fields::Member("HP", &MapUnitVehicle::HP),
+      fields::Member("MaxVelocity", &MapUnitVehicle::MaxVelocity),
+  };
+  return list;
 }
 
-void ReadWalker(MapUnitWalker& unit, const Json& j, TemplateContext&) {
-  engine::fields::Read(j, "isWarning", unit.isWarning);
+const engine::FieldList& WalkerFields() {
+  static const engine::FieldList list = {fields::Member("isWarning", &MapUnitWalker::isWarning)};
+  return list;
 }
 
-void ReadGameWorldMap(GameWorldMap& map, const Json& j, TemplateContext&) {
-  engine::fields::Read(j, "ActivateRange", map.ActivateRange);
-  engine::fields::Read(j, "DestroyRange", map.DestroyRange);
-  engine::fields::Read(j, "cycleMapViewDistance", map.cycleMapViewDistance);
-  engine::fields::Read(j, "aiGenerateWidthSegments", map.aiGenerateWidthSegments);
-  engine::fields::Read(j, "aiGenerateWidth", map.aiGenerateWidth);
-  engine::fields::Read(j, "aiGenerateGridHeight", map.aiGenerateGridHeight);
-  engine::fields::Read(j, "aiGenerateOffsetZ", map.aiGenerateOffsetZ);
+const engine::FieldList& GameWorldMapFields() {
+  static const engine::FieldList list = {
+      fields::Member("ActivateRange", &GameWorldMap::ActivateRange),
+      fields::Member("DestroyRange", &GameWorldMap::DestroyRange),
+      fields::Member("cycleMapViewDistance", &GameWorldMap::cycleMapViewDistance),
+      fields::Member("aiGenerateWidthSegments", &GameWorldMap::aiGenerateWidthSegments),
+      fields::Member("aiGenerateWidth", &GameWorldMap::aiGenerateWidth),
+      fields::Member("aiGenerateGridHeight", &GameWorldMap::aiGenerateGridHeight),
+      fields::Member("aiGenerateOffsetZ", &GameWorldMap::aiGenerateOffsetZ),
+  };
+  return list;
 }
 
 const engine::FieldList& FollowCameraFields() {
   static const engine::FieldList list = {
-      engine::fields::Member("horizontalFactor", &FollowCamera::horizontalFactor),
-      engine::fields::Member("smoothness", &FollowCamera::smoothness),
+      fields::Member("horizontalFactor", &FollowCamera::horizontalFactor),
+      fields::Member("smoothness", &FollowCamera::smoothness),
   };
   return list;
 }
 
 }  // namespace
 
-HALVIK_COMPONENT(MapUnitAccelerator);
-HALVIK_COMPONENT(MapUnitJumpPlatform);
-HALVIK_COMPONENT(MapUnitTerminal, ReadTerminal);
-HALVIK_COMPONENT(MapUnitAirBlock);
-HALVIK_COMPONENT(MapUnitGem);
-HALVIK_COMPONENT(MapUnitObstacle);
-HALVIK_COMPONENT(MapUnitSlowZone, ReadSlowZone);
-HALVIK_COMPONENT(MapUnitAnimated, ReadAnimated);
-HALVIK_COMPONENT(MapUnitCliff);
-HALVIK_COMPONENT(MapUnitDeathZone);
-HALVIK_COMPONENT(MapUnitAccelerator_TexAnim, ReadTexAnim);
-HALVIK_COMPONENT(MapBlockBox, ReadBlockBox);
-HALVIK_COMPONENT(MapUnitVehicle, ReadVehicle);
-HALVIK_COMPONENT(MapUnitWalker, ReadWalker);
-HALVIK_COMPONENT(GameWorldMap, ReadGameWorldMap);
+HALVIK_COMPONENT(MapUnitAccelerator, fields::None());
+HALVIK_COMPONENT(MapUnitJumpPlatform, fields::None());
+HALVIK_COMPONENT(MapUnitTerminal, TerminalFields());
+HALVIK_COMPONENT(MapUnitAirBlock, fields::None());
+HALVIK_COMPONENT(MapUnitGem, fields::None());
+HALVIK_COMPONENT(MapUnitObstacle, fields::None());
+HALVIK_COMPONENT(MapUnitSlowZone, SlowZoneFields());
+HALVIK_COMPONENT(MapUnitAnimated, AnimatedFields());
+HALVIK_COMPONENT(MapUnitCliff, fields::None());
+HALVIK_COMPONENT(MapUnitDeathZone, fields::None());
+HALVIK_COMPONENT(MapUnitAccelerator_TexAnim, TexAnimFields());
+HALVIK_COMPONENT(MapBlockBox, BlockBoxFields());
+HALVIK_COMPONENT(MapUnitVehicle, VehicleFields());
+HALVIK_COMPONENT(MapUnitWalker, WalkerFields());
+HALVIK_COMPONENT(GameWorldMap, GameWorldMapFields());
 HALVIK_COMPONENT(FollowCamera, FollowCameraFields());
-HALVIK_COMPONENT(CurvedMapController, engine::fields::None());
+HALVIK_COMPONENT(CurvedMapController, fields::None());
 
 }  // namespace halvik
