@@ -24,8 +24,8 @@ class TargetDouble final : public engine::Component, public IAttackTarget {
 
   engine::Node* transform() override { return &node(); }
   engine::Node* gameObject() override { return &node(); }
-  void BeAttacked(MapRacer&, engine::Vector3, int) override {}
-  bool CanBeAttacked(MapRacer&) override { return living; }
+  void BeAttacked(Motorcycle&, engine::Vector3, int) override {}
+  bool CanBeAttacked(Motorcycle&) override { return living; }
   engine::Vector3 GetGunAttackPosition() override { return aim->position(); }
   engine::Node* GetIKTarget() override { return aim.get(); }
   bool alive() override { return living; }
