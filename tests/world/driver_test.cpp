@@ -80,7 +80,9 @@ TEST_F(DriverTest, TheWeaponBuildsItsFanAndReferencePoint) {
     ASSERT_EQ(fan.size(), c.directions);
     EXPECT_EQ(fan.front(), c.firstDirection);
     for (const auto& direction : fan) EXPECT_NEAR(direction.magnitude(), 3.0f, 1e-4f);
-    if (c.type == WeaponType::stick) EXPECT_EQ(fan.back(), engine::Vector3(-3, 0, 0)) << "ends on the left";
+    if (c.type == WeaponType::stick) {
+      EXPECT_EQ(fan.back(), engine::Vector3(-3, 0, 0)) << "ends on the left";
+    }
     EXPECT_EQ(driver->attackRefPoint()->localPosition(), c.reference);
     EXPECT_EQ(driver->hasWeaponModel(), c.model);
     EXPECT_EQ(driver->weaponVisiable(), c.model);
