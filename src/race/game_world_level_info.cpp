@@ -13,11 +13,8 @@
 #include "engine/ui/text.h"
 #include "framework/halvik_utils.h"
 #include "progression/game_manager.h"
-#if __has_include("world/motorcycle.h")
 #include "world/driver.h"
 #include "world/motorcycle.h"
-#define HALVIK_HAS_MOTORCYCLE 1
-#endif
 
 namespace halvik {
 namespace {
@@ -33,13 +30,8 @@ constexpr float kFadeTime = 0.35f;
 constexpr float kLifetime = 2.0f;
 
 engine::Node* TorsoBone(Motorcycle& motor) {
-#ifdef HALVIK_HAS_MOTORCYCLE
   const Driver* rider = motor.driver();
   return rider ? rider->torsoBone() : nullptr;
-#else
-  (void)motor;
-  return nullptr;
-#endif
 }
 
 }  // namespace

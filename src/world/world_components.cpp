@@ -8,6 +8,7 @@
 #include "engine/image/texture2d.h"
 #include "engine/template_fields.h"
 #include "engine/templates.h"
+#include "world/ai_hp_bar.h"
 #include "world/curved_map_controller.h"
 #include "world/follow_camera.h"
 #include "world/game_world_map.h"
@@ -130,5 +131,6 @@ HALVIK_COMPONENT(GameWorldMap, GameWorldMapFields());
 HALVIK_COMPONENT(FollowCamera, FollowCameraFields());
 HALVIK_COMPONENT(CurvedMapController, fields::None());
 HALVIK_COMPONENT(PlayerPositionOffset, PlayerPositionOffsetFields());
+HALVIK_COMPONENT(AIHPBar, fields::None());
 
 }  // namespace halvik
