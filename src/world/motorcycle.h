@@ -44,6 +44,7 @@ class Tween;
 namespace halvik {
 
 class Boss;
+class ConstantTemplate;
 class Driver;
 class GameWorldLevelInfo;
 class GameWorldMap;
@@ -61,7 +62,12 @@ class Motorcycle : public PickupRacer, public IAttackTarget {
   // level row, then runs Init.
   template <class T>
   static T* Create(const MotorcycleTemplate& motorTemplate, int motorLevel, GameWorldMap& gameWorldMap) {
-    engine::Node& vehicle = InstantiateVehicle(motorTemplate);
+    return Create<T>(InstantiateVehicle(motorTemplate), motorTemplate, motorLevel, gameWorldMap);
+  }
+  // The same on a vehicle object that is already built.
+  template <class T>
+  static T* Create(engine::Node& vehicle, const MotorcycleTemplate& motorTemplate, int motorLevel,
+                   GameWorldMap& gameWorldMap) {
     T& motor = vehicle.Add<T>();
     motor.mTemplate = &motorTemplate;
     motor.SetAttribute(motorLevel);
@@ -222,11 +228,12 @@ class Motorcycle : public PickupRacer, public IAttackTarget {
   engine::Vector3 CalcRearWheelContactPoint(int wheel);
   void TireTraceUpdate(int wheel, bool friction, engine::Vector3 contact);
   void TrailEffectUpdate(int wheel, bool friction, engine::Vector3 contact);
-  void StepGroundUpdate(bool grounded, bool friction);
+  void StepGroundUpdate(bool grounded, bool horse);
   void Knock(Motorcycle& aggressor);
-  bool FeatureUnlocked() const;
-  bool WeaponFeatureUnlocked(const Motorcycle& racer) const;
+  // The vehicle's capacity acts from the unlock level on.
+  bool CapacityUnlocked() const;
   GameWorldLevelInfo* hud() const;
+  static const ConstantTemplate* Constants();
 
   const MotorcycleTemplate* mTemplate = nullptr;
   const MotorcycleAttributeTemplate* mAttribute = nullptr;
@@ -244,6 +251,7 @@ class Motorcycle : public PickupRacer, public IAttackTarget {
   float rearWheelRpmFactor = 1;
   float minHorizontalOffsetFactor = 0;
   bool mInited = false;
+  bool mDead = false;
 
   bool mIsFever = false;
   engine::Ref<engine::Node> feverEffectObject;
@@ -268,6 +276,7 @@ class Motorcycle : public PickupRacer, public IAttackTarget {
   std::unordered_map<std::string, engine::Ref<engine::Node>> tireEffects;
   std::string lastPlayingTireEffectName;
   std::array<engine::Ref<engine::Node>, 2> trailEffects;
+  std::array<engine::Ref<engine::ParticleSystem>, 2> trailParticles;
   std::array<engine::Ref<engine::Node>, 2> tireTraces;
   std::array<engine::Vector3, 2> contactPoints;
   std::array<engine::Ref<engine::Node>, 2> rearwheels;

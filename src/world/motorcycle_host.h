@@ -19,9 +19,17 @@ class MotorcycleHost final : public Motorcycle {
  public:
   // The relative speed above which a rival touched is rammed.
   static constexpr float cRamSpeed = 4.0f;
+  // The largest sideways shove taken off a rammed rival, and the player's own swerve per contact.
+  static constexpr float cMaxShove = 12.0f;
+  static constexpr float cMaxSwerve = 1.5f;
 
+  // The player's vehicle from the preloaded template; the race scene passes the theme's default tyre
+  // effect and stamp switch (stamps replace the tyre traces).
   static MotorcycleHost* Create(const MotorcycleTemplate& motorTemplate, int motorLevel, GameWorldMap& gameWorldMap,
                                 std::string defaultTireEffectName, bool enableStamp);
+  // The same on a vehicle object that is already built.
+  static MotorcycleHost* Create(engine::Node& vehicle, const MotorcycleTemplate& motorTemplate, int motorLevel,
+                                GameWorldMap& gameWorldMap, std::string defaultTireEffectName, bool enableStamp);
 
   bool isHost() const override { return true; }
   void Play() override;
@@ -40,6 +48,9 @@ class MotorcycleHost final : public Motorcycle {
 
  protected:
   std::string SkinName() const override;
+
+ private:
+  static MotorcycleHost* Setup(MotorcycleHost& host, std::string defaultTireEffectName, bool enableStamp);
 };
 
 }  // namespace halvik
