@@ -12,6 +12,8 @@
 #include "engine/assets.h"
 #include "data/world_tables.h"
 #include "engine/node.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene.h"
@@ -343,6 +345,55 @@ TEST_F(MotorcycleAITest, TheRevengeMarkTintsTheSkinTheRivalRidesWith) {
   Frames(1);
   EXPECT_EQ(ai.revengeObject(), nullptr);
   EXPECT_EQ(body->material()->color(), own) << "the strength-0 colour leaves the skin as it was";
+}
+
+// A static box on `layer`, its centre at `at`.
+void Block(engine::Vector3 at, engine::Vector3 size, int layer) {
+  engine::Node& block = engine::Node::Create("Block");
+  block.SetPosition(at);
+  block.SetLayer(layer);
+  block.Add<engine::BoxCollider>().SetSize(size);
+}
+
+TEST_F(MotorcycleAITest, TheRadarSweepsItsBoxAheadAndToTheSides) {
+  MotorcycleAI& ai = Rival({0, 0, 0});
+  ASSERT_FLOAT_EQ(ai.boxCastDistance, row.radarCastDistance);
+  Frames(1);
+  EXPECT_EQ(ai.forwardHitDistance(), AIRadar::kNoHit);
+  EXPECT_EQ(ai.leftHitDistance(), AIRadar::kNoHit);
+  EXPECT_EQ(ai.rightHitDistance(), AIRadar::kNoHit);
+  engine::Vector3 own = ai.node().position();
+  float reach = row.radarCastDistance;
+  // Ahead within reach, and one beyond it; high above the road, where the box still sweeps.
+  Block({own.x, 6, own.z + reach - 1}, {1, 1, 1}, engine::Layers::Obstacle);
+  Block({own.x + 0.6f, 0.5f, own.z + reach + 3}, {1, 1, 1}, engine::Layers::Vehicle);
+  // The road's edge on the left; an obstacle on the right, which the sideways casts do not see.
+  Block({own.x - 4, 0.5f, own.z}, {1, 1, 40}, engine::Layers::Boundary);
+  Block({own.x + 2, 0.5f, own.z}, {1, 1, 1}, engine::Layers::Obstacle);
+  Frames(1);
+  own = ai.node().position();
+  EXPECT_NEAR(ai.forwardHitDistance(), reach - 1.5f, 0.02f);
+  EXPECT_NEAR(ai.leftHitDistance(), own.x + 3.5f, 0.02f);
+  EXPECT_EQ(ai.rightHitDistance(), AIRadar::kNoHit);
+  Block({own.x + 3, 0.5f, own.z}, {1, 1, 1}, engine::Layers::Vehicle);
+  Frames(1);
+  own = ai.node().position();
+  EXPECT_NEAR(ai.rightHitDistance(), 2.5f - own.x, 0.02f);
+}
+
+TEST_F(MotorcycleAITest, AfterPlayTheControllerTurnsAwayFromWhatTheRadarSees) {
+  MotorcycleAI& ai = Rival({0, 0, 0});
+  Block({0, 0.5f, row.radarCastDistance / 2}, {1, 1, 1}, engine::Layers::Obstacle);
+  // The road's edges, the left one further away.
+  Block({-6, 0.5f, 0}, {1, 1, 40}, engine::Layers::Boundary);
+  Block({4, 0.5f, 0}, {1, 1, 40}, engine::Layers::Boundary);
+  ai.Play();
+  Frames(4);
+  auto* state = ai.controller().aiControllerFSM.CurState();
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->Name, "turning");
+  EXPECT_TRUE(ai.controller().isTurnLeft) << "more room on the left";
+  EXPECT_LT(ai.targetX, ai.node().position().x);
 }
 
 TEST_F(MotorcycleAITest, TheTrackSpawnsRivalsOnItsStartGrid) {
