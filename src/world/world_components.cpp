@@ -130,6 +130,7 @@ HALVIK_COMPONENT(MapUnitWalker, WalkerFields());
 HALVIK_COMPONENT(GameWorldMap, GameWorldMapFields());
 HALVIK_COMPONENT(FollowCamera, FollowCameraFields());
 HALVIK_COMPONENT(CurvedMapController, fields::None());
+HALVIK_COMPONENT(AIHPBar, fields::None());
 HALVIK_COMPONENT(PlayerPositionOffset, PlayerPositionOffsetFields());
 HALVIK_COMPONENT(AIHPBar, fields::None());
 
