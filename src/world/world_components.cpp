@@ -132,6 +132,5 @@ HALVIK_COMPONENT(FollowCamera, FollowCameraFields());
 HALVIK_COMPONENT(CurvedMapController, fields::None());
 HALVIK_COMPONENT(AIHPBar, fields::None());
 HALVIK_COMPONENT(PlayerPositionOffset, PlayerPositionOffsetFields());
-HALVIK_COMPONENT(AIHPBar, fields::None());
 
 }  // namespace halvik
