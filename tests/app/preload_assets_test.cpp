@@ -35,7 +35,9 @@ const std::vector<std::string> kLanguages = {"english", "arabic", "chinese", "ch
                                              "german", "japanese", "korean", "portuguese", "russian"};
 
 // Effects played by a fixed name rather than one a table gives.
-const std::vector<std::string> kNamedEffects = {"baozha", "pengzhuang01", "suduxian", "victory", "levelup"};
+const std::vector<std::string> kNamedEffects = {"baozha", "pengzhuang01", "suduxian", "victory", "levelup",
+                                                "wudi", "shieldrotating", "shieldbroken", "SmokeDarkSoftTrail",
+                                                "saoshedandao"};
 
 const std::vector<std::string> kInformation = {"Entities/Information/warning", "Entities/Information/crown",
                                                "Entities/Information/emoji", "Entities/Information/revenged"};
@@ -104,8 +106,11 @@ TEST_F(PreloadAssets, VehiclesCarryTheNodesTheRaceFinds) {
     ExpectTemplate(row->prefabPath, "", [row](engine::Node& vehicle) {
       ExpectNodes(vehicle, {"chassis/body", "frontwheel", "rearwheel", "accelerate"});
       if (row->type == VehicleType::kart) ExpectNodes(vehicle, {"frontwheel_R", "rearwheel_R"});
-      if (row->type == VehicleType::horse)
-        ExpectNodes(vehicle, {"frontFeet_L", "frontFeet_R", "rearFeet_L", "rearFeet_R"});
+      // The feet end the animated legs; the race finds them by name anywhere below the vehicle.
+      if (row->type == VehicleType::horse) {
+        for (const char* foot : {"frontFeet_L", "frontFeet_R", "rearFeet_L", "rearFeet_R"})
+          EXPECT_NE(HalvikUtils::FindNodeInAllChildren(&vehicle, foot), nullptr) << "no " << foot;
+      }
       const engine::Node* accelerate = vehicle.Find("accelerate");
       ASSERT_NE(accelerate, nullptr);
       EXPECT_GT(accelerate->ChildCount(), 0) << "no rush-effect mount";
@@ -181,8 +186,9 @@ TEST_F(PreloadAssets, RiderControllersPlayOnTheRider) {
 
 TEST_F(PreloadAssets, EffectsTheTablesNameAreLabelledForThePreload) {
   std::vector<std::string> names;
+  std::vector<std::string> trails;
   for (const MotorcycleTemplate* row : MotorcycleTemplate::Lis()) {
-    AddOnce(names, row->trailEffect);
+    AddOnce(trails, row->trailEffect);
     AddOnce(names, row->accelerateEffect);
     if (row->capacity == MotorCapacity::acc && !row->accelerateEffect.empty())
       AddOnce(names, row->accelerateEffect + "_acc");
@@ -196,6 +202,11 @@ TEST_F(PreloadAssets, EffectsTheTablesNameAreLabelledForThePreload) {
   for (const auto& name : kNamedEffects) AddOnce(names, name);
   for (const auto& name : names) {
     ExpectTemplate("Effect/ITO/" + name, "ito_effect",
+                   [](engine::Node& effect) { EXPECT_NE(effect.GetInChildren<engine::ParticleSystem>(true), nullptr) << "no particle system"; });
+  }
+  // A vehicle's trail effect is looked up by the template address of its cell, so the cell is a path.
+  for (const auto& path : trails) {
+    ExpectTemplate(path, "ito_effect",
                    [](engine::Node& effect) { EXPECT_NE(effect.GetInChildren<engine::ParticleSystem>(true), nullptr) << "no particle system"; });
   }
 }
