@@ -130,13 +130,16 @@ TEST_F(RacerContentTest, LevelsAndTiersRiseTogether) {
   }
 }
 
-TEST_F(RacerContentTest, EveryRowsModelIconAndThumbnailLoad) {
+TEST_F(RacerContentTest, EveryRowsModelIconThumbnailAndRiderAnimatorLoad) {
   for (const MotorcycleTemplate* motor : MotorcycleTemplate::Lis()) {
     SCOPED_TRACE(motor->key);
     EXPECT_NE(engine::Assets::Locate(HalvikUtils::GetTemplateAddress(motor->prefabPath)), nullptr);
     engine::Destroy(Instantiate(motor->prefabPath));
     EXPECT_NE(PanexAtlas::GetSprite(motor->icon), nullptr) << motor->icon;
     EXPECT_NE(PanexAtlas::GetSprite(motor->thumbnail), nullptr) << motor->thumbnail;
+    EXPECT_NE(engine::Assets::Load<engine::AnimatorController>(HalvikUtils::GetMovedAddress(motor->animatorPath)),
+              nullptr)
+        << motor->animatorPath;
   }
   for (const WeaponTemplate* weapon : WeaponTemplate::Lis()) {
     SCOPED_TRACE(weapon->key);
