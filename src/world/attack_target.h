@@ -8,15 +8,15 @@ class Node;
 }
 namespace halvik {
 
-class MapRacer;
+class Motorcycle;
 
 class IAttackTarget {
  public:
   virtual ~IAttackTarget() = default;
   virtual engine::Node* transform() = 0;
   virtual engine::Node* gameObject() = 0;
-  virtual void BeAttacked(MapRacer& aggressor, engine::Vector3 hitPoint, int combo) = 0;
-  virtual bool CanBeAttacked(MapRacer& aggressor) = 0;
+  virtual void BeAttacked(Motorcycle& aggressor, engine::Vector3 hitPoint, int combo) = 0;
+  virtual bool CanBeAttacked(Motorcycle& aggressor) = 0;
   virtual engine::Vector3 GetGunAttackPosition() = 0;
   virtual engine::Node* GetIKTarget() = 0;
   virtual bool alive() = 0;

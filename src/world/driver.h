@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/config_enums.h"
 #include "engine/event.h"
 #include "engine/math/vector.h"
 #include "engine/object.h"
@@ -103,6 +104,9 @@ class Driver final : public PickupRider {
 
   const std::vector<engine::Vector3>& attackDetectDirections() const { return attackDetectDirections_; }
   engine::Node* attackRefPoint() const { return attackRefPoint_.get(); }
+  // Game time of the last attack start, interruption or completed burst; 0 after a burst whose target
+  // was lost, so the next attack may follow at once.
+  double lastAttackTime() const { return lastAttackTime_; }
 
   bool attacking = false;
   // The weapon level that decides feature unlocks; -1 until a weapon is set by level.
@@ -117,8 +121,26 @@ class Driver final : public PickupRider {
   engine::Event<int, int> onGunAttack;
 
  private:
+  // The part thrown away at death or by a hit: detached to the scene root with a collider of kind T and
+  // a rigid body moving at `velocity`. Nothing for a missing part.
+  template <class T>
+  static void FlyOut(engine::Node* go, engine::Vector3 velocity);
+
+  // Re-mounts the weapon on the side of the target, starts the trail and sets the mirror; true when
+  // the target is on the right.
+  bool ChooseDirection();
+  engine::Routine StickRoutine();
+  engine::Routine GunRoutine(int serial);
+  void FireMuzzle();
+  // The stored target, or null once its object is gone.
+  IAttackTarget* target() const;
+  // Features act only from the unlock level of the game constants on.
+  bool FeatureUnlocked() const;
+  bool HasFeature(WeaponFeatures feature) const;
+
   const WeaponTemplate* weapon_ = nullptr;
   const WeaponAttributeTemplate* weaponAttribute_ = nullptr;
+  const WeaponMotionTemplate* motion_ = nullptr;
   const HatTemplate* hatRow_ = nullptr;
   const SuitTemplate* suit_ = nullptr;
   std::vector<engine::Vector3> attackDetectDirections_;
@@ -129,8 +151,30 @@ class Driver final : public PickupRider {
   engine::Ref<engine::Node> hat_;
   engine::Ref<engine::Node> skinMesh_;
   engine::Ref<engine::Animator> animator_;
+  engine::Ref<engine::Node> leftMount_;
+  engine::Ref<engine::Node> rightMount_;
+  engine::Ref<engine::Node> weaponModel_;
+  engine::Ref<MeleeWeaponTrail> trail_;
+  engine::Ref<engine::Node> fireEffect_;
+  engine::Ref<engine::Node> muzzle_;
+  engine::Ref<engine::Node> lastAttackEffect_;
+  // The target, and its object when it is one (so a destroyed target reads as gone).
+  IAttackTarget* target_ = nullptr;
+  engine::Ref<const engine::Object> targetObject_;
+  bool targetIsObject_ = false;
+  std::function<void(int combo)> onAttackTrigger_;
+  int shotCounter_ = 0;
+  // Bumped by every start and interruption, so a routine that outlived its attack stops.
+  int attackSerial_ = 0;
+  double lastAttackTime_ = 0;
   bool lastAttckIsCritical_ = false;
   bool lastAttackIsRevenge_ = false;
+  int speedValueId_ = -1;
+  int turnValueId_ = -1;
+  int runningId_ = -1;
+  int aniMirrorId_ = -1;
+  int driveStateId_ = -1;
+  int shootingId_ = -1;
 };
 
 }  // namespace halvik

@@ -70,7 +70,7 @@ void GameWorldMap::SortPlayerRank() {
     if (MapRacer* racer = mPlayers[i].get()) racer->rank = static_cast<int>(i);
 }
 
-void GameWorldMap::OnAIBeAttacked(MapRacer* victim, MapRacer* aggressor, int combo) {
+void GameWorldMap::OnAIBeAttacked(Motorcycle* victim, Motorcycle* aggressor, int combo) {
   if (onAIBeAttacked.HasListeners()) onAIBeAttacked.Invoke(victim, aggressor, combo);
 }
 

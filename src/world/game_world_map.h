@@ -27,6 +27,7 @@ namespace halvik {
 class AITemplate;
 class MapRacer;
 class MapUnit;
+class Motorcycle;
 
 }  // namespace halvik
 
@@ -53,7 +54,7 @@ class GameWorldMap final : public engine::Component {
 
   engine::Event<> onGameCompleted;
   // Victim, aggressor, combo count.
-  engine::Event<MapRacer*, MapRacer*, int> onAIBeAttacked;
+  engine::Event<Motorcycle*, Motorcycle*, int> onAIBeAttacked;
 
   // The finish z: the float maximum until a terminal has been placed.
   float length = std::numeric_limits<float>::max();
@@ -75,7 +76,7 @@ class GameWorldMap final : public engine::Component {
   void Play();
   void Stop();
   void SortPlayerRank();
-  void OnAIBeAttacked(MapRacer* victim, MapRacer* aggressor, int combo);
+  void OnAIBeAttacked(Motorcycle* victim, Motorcycle* aggressor, int combo);
   // The assembled track under `map` as a level document (the level editor's writer).
   static LevelJson ToJson(engine::Node& map);
 

@@ -14,7 +14,7 @@
 #include "framework/material_tool.h"
 #include "progression/game_manager.h"
 #include "world/game_world_tool.h"
-#include "world/map_racer.h"
+#include "world/motorcycle.h"
 
 namespace halvik {
 
@@ -87,11 +87,11 @@ void MapUnitVehicle::OnCollisionEnter(const engine::Collision& collision) {
   engine::Destroy(node());
 }
 
-bool MapUnitVehicle::CanBeAttacked(MapRacer&) { return alive() && isRunning(); }
+bool MapUnitVehicle::CanBeAttacked(Motorcycle&) { return alive() && isRunning(); }
 
 engine::Vector3 MapUnitVehicle::GetGunAttackPosition() { return node().TransformPoint(boxCastCenterPos); }
 
-void MapUnitVehicle::BeAttacked(MapRacer& aggressor, engine::Vector3 hitPoint, int combo) {
+void MapUnitVehicle::BeAttacked(Motorcycle& aggressor, engine::Vector3 hitPoint, int combo) {
   if (!alive()) return;
   if (engine::Node* effect = GameManager::PlayITOEffect(aggressor.hitEffect(), &node(), 1.0f))
     effect->SetPosition(hitPoint);
@@ -104,7 +104,7 @@ void MapUnitVehicle::BeAttacked(MapRacer& aggressor, engine::Vector3 hitPoint, i
     return;
   }
   BreakApart();
-  aggressor.KilledAttackTarget(*this);
+  aggressor.KilledAttackTarget();
   engine::Destroy(node());
 }
 

@@ -37,8 +37,8 @@ class MapUnitVehicle final : public MapUnit, public IAttackTarget {
 
   engine::Node* transform() override { return &node(); }
   engine::Node* gameObject() override { return &node(); }
-  void BeAttacked(MapRacer& aggressor, engine::Vector3 hitPoint, int combo) override;
-  bool CanBeAttacked(MapRacer& aggressor) override;
+  void BeAttacked(Motorcycle& aggressor, engine::Vector3 hitPoint, int combo) override;
+  bool CanBeAttacked(Motorcycle& aggressor) override;
   engine::Vector3 GetGunAttackPosition() override;
   engine::Node* GetIKTarget() override { return &node(); }
   bool alive() override { return HP > 0; }
@@ -59,7 +59,7 @@ class MapUnitVehicle final : public MapUnit, public IAttackTarget {
   // A racer body rammed the live vehicle.
   static inline engine::Event<MapUnitVehicle*, const engine::Collision&> obeStriked;
   // A weapon hit it: the vehicle, the aggressor, the combo count.
-  static inline engine::Event<MapUnitVehicle*, MapRacer*, int> beAttacked;
+  static inline engine::Event<MapUnitVehicle*, Motorcycle*, int> beAttacked;
 
  private:
   void BreakApart();

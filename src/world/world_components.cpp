@@ -14,6 +14,7 @@
 #include "world/map_unit_kinds.h"
 #include "world/map_unit_vehicle.h"
 #include "world/map_unit_walker.h"
+#include "world/player_position_offset.h"
 
 namespace halvik {
 
@@ -104,6 +105,11 @@ const engine::FieldList& FollowCameraFields() {
   return list;
 }
 
+const engine::FieldList& PlayerPositionOffsetFields() {
+  static const engine::FieldList list = {fields::Member("offset", &PlayerPositionOffset::offset)};
+  return list;
+}
+
 }  // namespace
 
 HALVIK_COMPONENT(MapUnitAccelerator, fields::None());
@@ -123,5 +129,6 @@ HALVIK_COMPONENT(MapUnitWalker, WalkerFields());
 HALVIK_COMPONENT(GameWorldMap, GameWorldMapFields());
 HALVIK_COMPONENT(FollowCamera, FollowCameraFields());
 HALVIK_COMPONENT(CurvedMapController, fields::None());
+HALVIK_COMPONENT(PlayerPositionOffset, PlayerPositionOffsetFields());
 
 }  // namespace halvik

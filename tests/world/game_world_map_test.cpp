@@ -240,7 +240,7 @@ TEST_F(GameWorldMapTest, RegistrationWiresRivalsToThePlayerAndRelaysTheirHits) {
   EXPECT_EQ(late.chased, &host);
 
   int relayed = 0;
-  map->onAIBeAttacked.Add([&](MapRacer* victim, MapRacer* aggressor, int combo) {
+  map->onAIBeAttacked.Add([&](Motorcycle* victim, Motorcycle* aggressor, int combo) {
     EXPECT_EQ(victim, &late);
     EXPECT_EQ(aggressor, &host);
     EXPECT_EQ(combo, 3);

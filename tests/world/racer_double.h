@@ -1,7 +1,8 @@
 #pragma once
-// A stand-in racer: a body on the Motor layer with a box collider two levels below its root (where a
-// motorcycle's colliders sit), registering itself with a track like a racer does and recording what the
-// track and the map units ask of it.
+// A stand-in racer: a motorcycle that was never built from a vehicle template (so it neither drives nor
+// steers), a body on the Motor layer with a box collider two levels below its root (where a vehicle's
+// colliders sit), registering itself with a track like a racer does and recording what the track and
+// the map units ask of it.
 
 #include <string>
 
@@ -10,11 +11,11 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/rigid_body.h"
 #include "world/game_world_map.h"
-#include "world/map_racer.h"
+#include "world/motorcycle.h"
 
 namespace halvik {
 
-class RacerDouble final : public MapRacer {
+class RacerDouble final : public Motorcycle {
  public:
   bool host = false;
   int atk = 30;
@@ -33,9 +34,9 @@ class RacerDouble final : public MapRacer {
   }
   void Play() override { ++plays; }
   void Stop() override { ++stops; }
-  int ATK() const override { return atk; }
+  int ATK() override { return atk; }
   std::string hitEffect() const override { return effect; }
-  void KilledAttackTarget(IAttackTarget&) override { ++kills; }
+  void KilledAttackTarget() override { ++kills; }
   void OnDestroy() override {
     if (GameWorldMap* track = map.get()) track->RemovePlayer(*this);
   }

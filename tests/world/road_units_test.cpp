@@ -93,7 +93,7 @@ TEST_F(RoadUnitsTest, FourShotsOfThirtyFlashThreeTimesThenBreakTheCar) {
   engine::Ref<engine::Node> carNode(&car.node());
   engine::Node* parent = car.node().parent();
   std::vector<int> hpSeen;
-  MapUnitVehicle::beAttacked.Add([&](MapUnitVehicle* sender, MapRacer* aggressor, int combo) {
+  MapUnitVehicle::beAttacked.Add([&](MapUnitVehicle* sender, Motorcycle* aggressor, int combo) {
     EXPECT_EQ(aggressor, &shooter);
     EXPECT_EQ(combo, 2);
     hpSeen.push_back(sender->HP);

@@ -1,0 +1,12 @@
+#pragma once
+// What the race world reads of the race scene. Kept light: the world includes it.
+
+namespace halvik {
+
+class GameScene {
+ public:
+  // True while the current race's level is a boss level; the race scene sets it before the racers play.
+  static inline bool IsBossLevel = false;
+};
+
+}  // namespace halvik
