@@ -1,6 +1,7 @@
-// A few vehicle and weapon models drawn offscreen, one picture each, seen from the front right: each
-// fills a good part of the middle of its picture in its own colour. The pictures are written next to
-// the test's temporary files (HALVIK_SCREENSHOT_DIR chooses the folder) to be looked at.
+// A few vehicle and weapon models drawn offscreen, one picture each, seen from the front right, the
+// vehicles with a rider seated by their offset: each fills a good part of the middle of its picture in
+// its own colour. The pictures are written next to the test's temporary files (HALVIK_SCREENSHOT_DIR
+// chooses the folder) to be looked at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,12 +23,16 @@
 #include "engine/render/render_fixture.h"
 #include "engine/templates.h"
 #include "framework/halvik_utils.h"
+#include "world/player_position_offset.h"
 
 namespace halvik {
 
 namespace {
 
-using RacerContentScreenshotTest = render_test::OffscreenTest;
+class RacerContentScreenshotTest : public render_test::OffscreenTest {
+ protected:
+  std::shared_ptr<engine::ObjectTemplate> rider_;
+};
 
 struct Shot {
   std::string model;
@@ -56,6 +61,8 @@ TEST_F(RacerContentScreenshotTest, VehiclesAndWeaponsShowTheirShapeInTheirColour
       {"Entities/Weapon/minigun", {0.35f, 0.35f, 0.38f, 1}},
       {"Entities/Weapon/dragon_glaive", {0.85f, 0.15f, 0.1f, 1}},
   };
+  rider_ = engine::Assets::Load<engine::ObjectTemplate>(HalvikUtils::GetTemplateAddress("Entities/Player/player"));
+  ASSERT_TRUE(rider_);
   const char* dir = std::getenv("HALVIK_SCREENSHOT_DIR");
   const std::filesystem::path folder = dir ? dir : ::testing::TempDir();
   const engine::Color sky(0.55f, 0.75f, 0.95f, 1);
@@ -75,13 +82,23 @@ TEST_F(RacerContentScreenshotTest, VehiclesAndWeaponsShowTheirShapeInTheirColour
     engine::Node& model = engine::Templates::Instantiate(*tmpl);
     if (auto* body = model.Get<engine::RigidBody>()) body->SetIsKinematic(true);
     bool weapon = shot.model.find("/Weapon/") != std::string::npos;
+    // A vehicle carries the rider as the race seats it: on the chassis, moved by the vehicle's offset.
+    if (!weapon) {
+      engine::Node* seat = HalvikUtils::FindNodeInAllChildren(&model, "chassis");
+      ASSERT_NE(seat, nullptr);
+      engine::Node& rider = engine::Templates::Instantiate(*rider_, seat);
+      if (engine::Node* skin = rider.Find("SkinMesh")) skin->SetActive(true);
+      auto* offset = model.Get<PlayerPositionOffset>();
+      ASSERT_NE(offset, nullptr);
+      rider.Translate(offset->offset, engine::Space::World);
+    }
     // Weapons lie along +z; turned across the view and drawn at the size a garage stand shows them.
     if (weapon) {
       model.SetEulerAngles({0, 90, -35});
     }
     engine::Bounds box = DrawnBounds(model);
     float size = std::max({box.extents.x, box.extents.y, box.extents.z});
-    cameraNode.SetPosition(box.center + engine::Vector3(0.8f, 0.45f, 0.55f).normalized() * size * (weapon ? 2.4f : 3.2f));
+    cameraNode.SetPosition(box.center + engine::Vector3(0.8f, 0.45f, 0.55f).normalized() * size * (weapon ? 3.4f : 3.2f));
     cameraNode.LookAt(box.center);
 
     auto image = Frame(3);
