@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "app/demo_race.h"
 #include "app/game_scenes.h"
 #include "app/startup_watch.h"
 #include "engine/app.h"
@@ -68,9 +69,10 @@ int RunHeadless(const GameOptions& options, StartupWatch& watch) {
     if (watch.failed()) return StartupFailed(watch);
     PressOpenDialogs();
   }
+  int status = engine::App::QuitRequested() ? 0 : RunDemoRace();
   engine::App::NotifyQuit();
   PrintSummary(frames);
-  return 0;
+  return status;
 }
 
 bool WritePng(const engine::Texture2D& image, const std::string& path) {

@@ -8,6 +8,7 @@
 #include "engine/image/texture2d.h"
 #include "engine/template_fields.h"
 #include "engine/templates.h"
+#include "world/ai_hp_bar.h"
 #include "world/curved_map_controller.h"
 #include "world/follow_camera.h"
 #include "world/game_world_map.h"
@@ -129,6 +130,7 @@ HALVIK_COMPONENT(MapUnitWalker, WalkerFields());
 HALVIK_COMPONENT(GameWorldMap, GameWorldMapFields());
 HALVIK_COMPONENT(FollowCamera, FollowCameraFields());
 HALVIK_COMPONENT(CurvedMapController, fields::None());
+HALVIK_COMPONENT(AIHPBar, fields::None());
 HALVIK_COMPONENT(PlayerPositionOffset, PlayerPositionOffsetFields());
 
 }  // namespace halvik

@@ -13,6 +13,7 @@
 #include "framework/sample_sound_2d.h"
 #include "support/engine_fixture.h"
 #include "support/log_watch.h"
+#include "world/game_world_map.h"
 #include "world/map_unit_kinds.h"
 #include "world/map_unit_vehicle.h"
 #include "world/map_unit_walker.h"
@@ -24,6 +25,8 @@ class WorldFixture : public testing_support::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     engine::Random::Seed(7);
+    // Tests may replace the track's rival hook; the one installed at start-up comes back afterwards.
+    installedCreateAI = GameWorldMap::createAI;
     // The level sequence of the shipped build root, with no level chosen yet.
     if (!GameManager::config) {
       auto rows = MainTemplate::Lis();
@@ -43,6 +46,7 @@ class WorldFixture : public testing_support::EngineFixture {
     MapUnitVehicle::beAttacked.RemoveAll();
     MapUnitWalker::beStriked.RemoveAll();
     halvik::ResourceCollector::ResetForTests();
+    GameWorldMap::createAI = installedCreateAI;
     EngineFixture::TearDown();
   }
   // The preloaded templates and effects, as start-up leaves them.
@@ -54,6 +58,9 @@ class WorldFixture : public testing_support::EngineFixture {
   }
 
   std::vector<std::string> sounds;
+
+ private:
+  decltype(GameWorldMap::createAI) installedCreateAI;
 };
 
 }  // namespace halvik

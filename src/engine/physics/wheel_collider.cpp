@@ -165,19 +165,23 @@ void WheelCollider::Step(detail::PhysicsWorld& world, float dt, int wheelsOnBody
     const float vLong = Vector3::Dot(velocity, forward);
     const float vLat = Vector3::Dot(velocity, sideways);
 
+    // The wheel spins up under the motor; the slip of that spin sets the tyre's grip. The tyre then pulls
+    // surface and ground speeds together as far as its grip allows, and the wheel ends the step rolling
+    // with the ground: torque beyond the grip is lost in the slip instead of spinning the wheel ahead of
+    // the road. (A wheel's own inertia is tiny next to a motor's torque, so one step of free spin-up
+    // would carry it hundreds of rpm past any cap its driver holds it to.) The brake acts last and may
+    // hold the wheel still.
+    angularVelocity_ = (angularVelocity_ + motor / inertia * dt) / (1.0f + dampingRate_ / inertia * dt);
     const float surface = angularVelocity_ * radius;
     const float forwardSlip = (surface - vLong) / std::max({std::fabs(vLong), std::fabs(surface), kSlipSpeed});
     const float sidewaysSlip = vLat / std::max(std::fabs(vLong), kSlipSpeed);
     const float maxLong = forwardFriction_.Evaluate(forwardSlip) * load;
     const float maxLat = sidewaysFriction_.Evaluate(sidewaysSlip) * load;
 
-    // The wheel spins up under the motor, then the tyre pulls surface and ground speeds together as far
-    // as its grip allows; the brake acts last and may hold the wheel still.
     const float bodyShare = std::max(share, 1e-4f);
-    angularVelocity_ = (angularVelocity_ + motor / inertia * dt) / (1.0f + dampingRate_ / inertia * dt);
     float slipSpeed = angularVelocity_ * radius - vLong;
     float fx = std::clamp(slipSpeed / (dt * (radius * radius / inertia + 1.0f / bodyShare)), -maxLong, maxLong);
-    angularVelocity_ -= fx * radius / inertia * dt;
+    angularVelocity_ = (vLong + fx * dt / bodyShare) / radius;
     const float brake = brakeTorque_ / inertia * dt;
     if (std::fabs(angularVelocity_) <= brake) {
       angularVelocity_ = 0.0f;

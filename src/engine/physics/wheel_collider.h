@@ -2,8 +2,9 @@
 // A wheel of a vehicle, simulated by a ray cast from the wheel's centre down its node's -y axis each
 // physics step, against what the body's world shows the wheel's layer (never triggers, never its own
 // body). The suspension pushes the body up at the contact; the tyre's forward and sideways friction,
-// each limited by its curve times the suspension load, push it along the ground; the wheel's own spin
-// is driven by motor torque, held by brake torque and dragged to the ground speed by the tyre.
+// each limited by its curve times the suspension load, push it along the ground. In the air the wheel's
+// own spin is driven by motor torque and held by brake torque; on the ground it rolls with the ground
+// (motor torque beyond the tyre's grip is lost in the slip), unless the brake holds it still.
 //
 // The wheel belongs to the nearest rigid body on its node or above it, found again each step, so a
 // wheel node moved under the vehicle's root stays on that vehicle's body.

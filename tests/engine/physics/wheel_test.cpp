@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/physics/wheel_collider.h"
 #include "physics_fixture.h"
@@ -113,6 +114,46 @@ TEST_F(WheelTest, RpmCapWithZeroTorqueAboveItHoldsSpeedNearTheCap) {
   EXPECT_LT(high, capSpeed * 1.1f);
   EXPECT_NEAR(bike.front->rpm(), bike.speed() / 0.26f * 60.0f / (2.0f * Mathf::PI), 20.0f);
 }
+
+// The motorcycle's torque rule, step by step: with the rear rpm times the wheel's factor (radius / 0.26)
+// over the cap the motor is off, else it gives full torque.
+struct CapCase {
+  const char* name;
+  float radius;
+  float torque;
+  float cap;
+};
+
+class WheelCapTest : public WheelTest, public ::testing::WithParamInterface<CapCase> {};
+
+TEST_P(WheelCapTest, ACappedRearWheelSettlesAtItsCap) {
+  const CapCase& c = GetParam();
+  Bike bike = MakeBike(Vector3(0, 0.2f, 0));
+  bike.rear->SetRadius(c.radius);
+  bike.front->SetRadius(c.radius);
+  const float factor = c.radius / 0.26f;
+  auto step = [&] {
+    bool over = bike.rear->rpm() * factor > c.cap;
+    bike.rear->SetMotorTorque(over ? 0.0f : c.torque);
+    Steps(1);
+  };
+  for (int i = 0; i < 700; ++i) step();
+  float low = 1e9f, high = -1e9f;
+  for (int i = 0; i < 200; ++i) {
+    step();
+    ASSERT_TRUE(bike.rear->isGrounded());
+    low = std::min(low, bike.rear->rpm() * factor);
+    high = std::max(high, bike.rear->rpm() * factor);
+  }
+  EXPECT_GT(low, c.cap * 0.97f) << "high " << high;
+  EXPECT_LT(high, c.cap * 1.03f) << "low " << low;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caps, WheelCapTest,
+    ::testing::Values(CapCase{"cruise", 0.26f, 2000.0f, 500.0f}, CapCase{"rush", 0.26f, 4000.0f, 1000.0f},
+                      CapCase{"largeWheel", 0.35f, 2000.0f, 700.0f}),
+    [](const ::testing::TestParamInfo<CapCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WheelTest, FrontBrakeStopsTheBike) {
   Bike bike = MakeBike(Vector3(0, 0.1f, 0));
@@ -238,3 +279,4 @@ TEST(WheelFrictionCurve, RisesToTheExtremumThenSettles) {
 
 }  // namespace
 }  // namespace engine::testing
+

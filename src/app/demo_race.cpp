@@ -1,0 +1,48 @@
+#include "app/demo_race.h"
+
+#include <cstdio>
+#include <string>
+
+#include "data/world_tables.h"
+#include "engine/engine.h"
+#include "framework/resource_collector.h"
+#include "progression/theme_manager.h"
+#include "race/race_harness.h"
+
+namespace halvik {
+namespace {
+
+constexpr float kFrameDelta = 1.0f / 60.0f;
+// Frames the preloads may still take when the start-up frames were few.
+constexpr int kPreloadFrames = 600;
+
+void Say(const std::string& text) {
+  std::printf("halvik-moto: race: %s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunDemoRace() {
+  for (int i = 0; i < kPreloadFrames && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Tick(kFrameDelta);
+  RaceHarnessOptions options;
+  options.frameDelta = kFrameDelta;
+  if (const LevelTemplate* level = ThemeManager::Instance().currentLevel) options.level = level->key;
+  int status = 0;
+  {
+    RaceHarness race(options);
+    race.onEvent = Say;
+    race.Run();
+    if (!race.error().empty()) {
+      std::fprintf(stderr, "halvik-moto: the demo race cannot start: %s\n", race.error().c_str());
+      status = 1;
+    } else {
+      std::printf("halvik-moto: %s\n", race.ResultLine().c_str());
+    }
+  }
+  // The race's nodes go at the end of this frame.
+  engine::Engine::Tick(kFrameDelta);
+  return status;
+}
+
+}  // namespace halvik
