@@ -334,6 +334,38 @@ TEST_F(DriverTest, AShotRestartsTheMuzzleFlashAndBendsATracerOntoTheAimNode) {
   EXPECT_LE(furthestOffLine, 0.25f + 1e-3f) << "by at most half the random offset of 0.5";
 }
 
+TEST_F(DriverTest, TheAimPullsHeadAndOneHandTowardTheIKTarget) {
+  struct Case {
+    Driver::IKType type;
+    float body, head, left, right;
+  };
+  const Case cases[] = {{Driver::IKType::none, 0.5f, 0.5f, 0, 0},
+                        {Driver::IKType::leftHand, 0, 1, 0.5f, 0},
+                        {Driver::IKType::rightHand, 0, 1, 0, 0.5f}};
+  engine::Node& aim = engine::Node::Create("aim");
+  aim.SetPosition({2, 1.5f, 6});
+  engine::Animator* animator = driver->mainAnimator();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    driver->ikTarget = &aim;
+    driver->ikType = c.type;
+    Frames(1);
+    EXPECT_FLOAT_EQ(animator->lookAtWeight(), 1);
+    EXPECT_FLOAT_EQ(animator->lookAtBodyWeight(), c.body);
+    EXPECT_FLOAT_EQ(animator->lookAtHeadWeight(), c.head);
+    EXPECT_EQ(animator->lookAtPosition(), aim.position());
+    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(engine::AvatarIKGoal::LeftHand), c.left);
+    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(engine::AvatarIKGoal::RightHand), c.right);
+    if (c.type != Driver::IKType::none) {
+      auto goal = c.type == Driver::IKType::leftHand ? engine::AvatarIKGoal::LeftHand : engine::AvatarIKGoal::RightHand;
+      EXPECT_EQ(animator->GetIKPosition(goal), aim.position());
+    }
+  }
+  driver->ikTarget = nullptr;
+  Frames(1);
+  EXPECT_FLOAT_EQ(animator->lookAtWeight(), 0) << "no aim without a target";
+}
+
 class DriverHatTest : public DriverFixture {
  protected:
   void SetUp() override {
