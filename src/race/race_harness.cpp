@@ -34,6 +34,10 @@ constexpr int kLoadFrames = 600;
 // The follow camera's pose behind the vehicle at the start.
 const engine::Vector3 kCameraOffset(0, 3.2f, -6.5f);
 const char* const kHat = "1001";
+// Where the player's vehicle starts. The race scene puts it at the track's origin, but the first segment
+// begins there, so the rear wheel (behind the vehicle's origin) would hang past its end with nothing
+// under it to push against; one metre on, both wheels stand on the road.
+const engine::Vector3 kHostStart(0, 0, 1);
 
 Motorcycle* RacerOf(engine::Node* node) { return node ? node->GetInParent<Motorcycle>() : nullptr; }
 
@@ -180,7 +184,7 @@ bool RaceHarness::CreateHost() {
     error_ = "the player's vehicle was not created";
     return false;
   }
-  host->node().SetPosition(engine::Vector3(0, 0, 0));
+  host->node().SetPosition(kHostStart);
   if (Driver* rider = host->driver()) {
     rider->SetWeapon(*weapon, options_.weaponLevel);
     rider->SetHat(HatTemplate::Tem(kHat));
@@ -215,7 +219,7 @@ void RaceHarness::Start() {
 
 bool RaceHarness::Step() {
   if (over_ || !started_) return false;
-  if (MotorcycleHost* host = host_.get(); host && map_) finger_.Update(*host, *map_);
+  if (MotorcycleHost* host = host_.get(); host && map_) finger_.Update(*host, *map_, options_.frameDelta);
   engine::Engine::Tick(options_.frameDelta);
   if (over_) return false;
   if (!host_) {
