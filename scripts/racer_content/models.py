@@ -104,10 +104,13 @@ def accelerate(points):
     return node("accelerate", children=[node(name, p) for name, p in points])
 
 
-def root(name, children, components=None):
+def root(name, children, seat, components=None):
+    """`seat`: where the rider's origin goes, from the chassis's origin (the rider's hips are 0.75 above
+    its origin, so a rider sits with them just above the seat)."""
     rigid = {"type": "RigidBody", "mass": 200, "drag": 0.1, "angularDrag": 0.05, "useGravity": True,
              "interpolation": "Interpolate", "freezeRotation": True, "centerOfMass": [0, 0, 0]}
-    return node(name, layer=11, components=[rigid] + (components or []), children=children)
+    offset = {"type": "PlayerPositionOffset", "offset": [round(float(x), 3) for x in seat]}
+    return node(name, layer=11, components=[rigid, offset] + (components or []), children=children)
 
 
 # --- vehicles -------------------------------------------------------------------------------------------
@@ -155,7 +158,7 @@ def motor(v):
         wheel("rearwheel", (0, r_rear, -z), r_rear, width + 0.02, shade(a, 1.0) if style == "cruiser" else METAL),
         wheel_collider("rearwheelCollider", -z), wheel_collider("frontwheelCollider", z),
         accelerate([("exhaust", (0.14, height - 0.15, -z - 0.1)), ("exhaust_L", (-0.14, height - 0.15, -z - 0.1))]),
-    ])
+    ], seat=(0, hit[1] / 2 + 0.15 - 0.75, -0.15))
 
 
 def kart(v):
@@ -193,7 +196,7 @@ def kart(v):
     return root(v["slug"], [chassis(height, hit, c, parts)] + wheels + [
         wheel_collider("rearwheelCollider", -half_z), wheel_collider("frontwheelCollider", half_z),
         accelerate([("exhaust_L", (-0.25, height - 0.03, -0.9)), ("exhaust_R", (0.25, height - 0.03, -0.9))]),
-    ])
+    ], seat=(0, 0.42 - 0.75, -0.25))
 
 
 LEGS = (("frontLeg_L", "frontFeet_L", -0.17, 0.5), ("frontLeg_R", "frontFeet_R", 0.17, 0.5),
@@ -242,7 +245,7 @@ def horse(v):
         node("frontwheel", (0, WHEEL_RADIUS, 0.5)), node("rearwheel", (0, WHEEL_RADIUS, -0.5)),
         wheel_collider("rearwheelCollider", -0.5), wheel_collider("frontwheelCollider", 0.5),
         accelerate([("flank_L", (-0.3, height, -0.3)), ("flank_R", (0.3, height, -0.3))]),
-    ], components=[animator])
+    ], seat=(0, 0.32 - 0.75, -0.05), components=[animator])
 
 
 def plane(v):
@@ -287,7 +290,7 @@ def plane(v):
         box("strut_rear", (0, 0.5, -0.6), (0.04, 0.66, 0.04), METAL),
         wheel_collider("rearwheelCollider", -0.6), wheel_collider("frontwheelCollider", 0.55),
         accelerate([("exhaust", (0, height, -length / 2 - 0.15))]),
-    ])
+    ], seat=(0, hit[1] / 2 - 0.75, 0.05))
 
 
 def slide(v):
@@ -327,7 +330,7 @@ def slide(v):
         node("frontwheel", (0, 0.1, 0.7)), node("rearwheel", (0, 0.1, -0.7)),
         wheel_collider("rearwheelCollider", -0.7), wheel_collider("frontwheelCollider", 0.7),
         accelerate([("exhaust", (0, height, -0.85 if style != "rocket" else -1.3))]),
-    ])
+    ], seat=(0, (-0.1 if style == "board" else 0.3) - 0.75, -0.2))
 
 
 BUILDERS = {"motor": motor, "kart": kart, "horse": horse, "plane": plane, "slide": slide}

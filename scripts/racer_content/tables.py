@@ -11,8 +11,7 @@ STAMP = {"motor": ("tire", 10), "kart": ("tire_wide", 14), "horse": ("hoof", 12)
          "plane": ("shadow", 16)}
 TRACE = {"motor": "Effect/TireTrace/tire_trace", "kart": "Effect/TireTrace/tire_trace",
          "slide": "Effect/TireTrace/ski_trace", "horse": "", "plane": ""}
-TRAIL = {"motor": "Effect/ITO/trail_wheel", "kart": "Effect/ITO/trail_wheel", "slide": "Effect/ITO/trail_snow",
-         "plane": "Effect/ITO/trail_jet", "horse": ""}
+TRAIL = {"motor": "trail_wheel", "kart": "trail_wheel", "slide": "trail_snow", "plane": "trail_jet", "horse": ""}
 YAW = {"motor": 30.0, "kart": 20.0, "horse": 25.0, "slide": 30.0, "plane": 35.0}
 TORQUE = {"motor": 2000.0, "kart": 2200.0, "horse": 2000.0, "slide": 2200.0, "plane": 2000.0}
 
@@ -23,7 +22,7 @@ COSTS = {1: [300, 480, 770, 1230, 1970, 3150, 5040],
          4: [600, 960, 1540, 2460, 3940, 6300, 10000]}
 MOTOR_BASE = {1: (220, 300, 500.0), 2: (310, 380, 530.0), 3: (400, 460, 560.0), 4: (490, 540, 590.0)}
 
-# The resource and effect names the first hand-made rows carried in forms the loaders do not read.
+# The resource names the first hand-made rows carried in a form the loader does not read.
 OLD_TRACES = {"tire_trace": "Effect/TireTrace/tire_trace", "ski_trace": "Effect/TireTrace/ski_trace"}
 
 
@@ -148,8 +147,8 @@ def weapon_levels(w):
 def mend_shipped_motor(row):
     row["stampBrush"] = row["stampBrush"].removeprefix("Brush/")
     row["tireTrace"] = OLD_TRACES.get(row["tireTrace"], row["tireTrace"])
-    if row["trailEffect"] and not row["trailEffect"].startswith("Effect/ITO/"):
-        row["trailEffect"] = "Effect/ITO/" + row["trailEffect"]
+    # The vehicle plays its trail like every preloaded effect, by name under "Effect/ITO/".
+    row["trailEffect"] = row["trailEffect"].removeprefix("Effect/ITO/")
     return row
 
 

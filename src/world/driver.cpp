@@ -263,7 +263,7 @@ void Driver::Attack(IAttackTarget& target, std::function<void(int combo)> onAtta
     }
   }
 
-  lastAttackTime_ = engine::Time::time();
+  mLastAttackTime = engine::Time::time();
   StopAllRoutines();
   ++attackSerial_;
   attacking = true;
@@ -331,10 +331,10 @@ engine::Routine Driver::GunRoutine(int serial) {
   ikType = IKType::none;
   shotCounter_ = 0;
   if (done) {
-    lastAttackTime_ = engine::Time::time();
+    mLastAttackTime = engine::Time::time();
     onGunAttackOver(weaponAttribute_->attackInterval, times);
   } else {
-    lastAttackTime_ = 0;
+    mLastAttackTime = 0;
   }
 }
 
@@ -379,7 +379,7 @@ void Driver::InterruptAttack(bool killAttackEffect) {
   if (engine::Animator* a = animator_.get()) a->SetBool(shootingId_, false);
   onAttackTrigger_ = nullptr;
   shotCounter_ = 0;
-  lastAttackTime_ = engine::Time::time();
+  mLastAttackTime = engine::Time::time();
   ikTarget.reset();
   ikType = IKType::none;
   attacking = false;
@@ -431,7 +431,7 @@ void Driver::ExcuteDeath(engine::Vector3 velocity) {
 
 bool Driver::CanAttack() const {
   if (!weaponAttribute_) return false;
-  if (engine::Time::time() - lastAttackTime_ <= weaponAttribute_->attackInterval) return false;
+  if (engine::Time::time() - mLastAttackTime <= weaponAttribute_->attackInterval) return false;
   engine::Animator* a = animator_.get();
   if (!a || a->IsInTransition(0)) return false;
   return a->GetCurrentAnimatorStateInfo(0).fullPathHash == driveStateId_;

@@ -106,7 +106,7 @@ class Driver final : public PickupRider {
   engine::Node* attackRefPoint() const { return attackRefPoint_.get(); }
   // Game time of the last attack start, interruption or completed burst; 0 after a burst whose target
   // was lost, so the next attack may follow at once.
-  double lastAttackTime() const { return lastAttackTime_; }
+  double lastAttackTime() const { return mLastAttackTime; }
 
   bool attacking = false;
   // The weapon level that decides feature unlocks; -1 until a weapon is set by level.
@@ -166,7 +166,7 @@ class Driver final : public PickupRider {
   int shotCounter_ = 0;
   // Bumped by every start and interruption, so a routine that outlived its attack stops.
   int attackSerial_ = 0;
-  double lastAttackTime_ = 0;
+  double mLastAttackTime = 0;
   bool lastAttckIsCritical_ = false;
   bool lastAttackIsRevenge_ = false;
   int speedValueId_ = -1;

@@ -67,8 +67,6 @@ MotorcycleAI* MotorcycleAI::Create(GameWorldMap& gameWorldMap, const AITemplate&
   return racer;
 }
 
-MotorcycleAI::MotorcycleAI() = default;
-
 void MotorcycleAI::InitAI(const AITemplate& ai) {
   mAiTemplate = &ai;
   boxCastDistance = ai.radarCastDistance;

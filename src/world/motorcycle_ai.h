@@ -35,8 +35,6 @@ class MotorcycleAI final : public Motorcycle, public AIRadar {
   // the row lists no vehicle. The track places it.
   static MotorcycleAI* Create(GameWorldMap& gameWorldMap, const AITemplate& aiTemplate);
 
-  MotorcycleAI();
-
   void InitAI(const AITemplate& ai);
   void Init(GameWorldMap& map) override;
   void OnLateUpdate() override;

@@ -379,10 +379,16 @@ void Motorcycle::CrownUpdate() {
 void Motorcycle::OnFixedUpdate() {
   engine::RigidBody* body = rb.get();
   if (!mInited || !body) return;
-  engine::Node& self = node();
-  float pitch = SignedAngle(self.eulerAngles().x);
+  // From the body's own pose: the node of an interpolated body lags behind it, and writing the node
+  // moves the body to the node. Written only when it changes anything.
+  const engine::Vector3 euler = body->rotation().eulerAngles();
+  const float current = SignedAngle(euler.x);
+  float pitch = current;
   if (body->freezeRotation()) pitch -= pitch * engine::Mathf::Clamp01(engine::Time::fixedDelta());
-  self.SetEulerAngles({pitch, 0, 0});
+  constexpr float kSame = 1e-4f;
+  if (std::fabs(pitch - current) > kSame || std::fabs(SignedAngle(euler.y)) > kSame ||
+      std::fabs(SignedAngle(euler.z)) > kSame)
+    node().SetPositionAndRotation(body->position(), engine::Quaternion::Euler(pitch, 0, 0));
   if (isDrive && !mIsStepGround) body->AddForce(extraDownForceInAir * engine::Time::fixedDelta(), engine::ForceMode::VelocityChange);
 }
 

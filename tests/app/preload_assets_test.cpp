@@ -186,9 +186,8 @@ TEST_F(PreloadAssets, RiderControllersPlayOnTheRider) {
 
 TEST_F(PreloadAssets, EffectsTheTablesNameAreLabelledForThePreload) {
   std::vector<std::string> names;
-  std::vector<std::string> trails;
   for (const MotorcycleTemplate* row : MotorcycleTemplate::Lis()) {
-    AddOnce(trails, row->trailEffect);
+    AddOnce(names, row->trailEffect);
     AddOnce(names, row->accelerateEffect);
     if (row->capacity == MotorCapacity::acc && !row->accelerateEffect.empty())
       AddOnce(names, row->accelerateEffect + "_acc");
@@ -202,11 +201,6 @@ TEST_F(PreloadAssets, EffectsTheTablesNameAreLabelledForThePreload) {
   for (const auto& name : kNamedEffects) AddOnce(names, name);
   for (const auto& name : names) {
     ExpectTemplate("Effect/ITO/" + name, "ito_effect",
-                   [](engine::Node& effect) { EXPECT_NE(effect.GetInChildren<engine::ParticleSystem>(true), nullptr) << "no particle system"; });
-  }
-  // A vehicle's trail effect is looked up by the template address of its cell, so the cell is a path.
-  for (const auto& path : trails) {
-    ExpectTemplate(path, "ito_effect",
                    [](engine::Node& effect) { EXPECT_NE(effect.GetInChildren<engine::ParticleSystem>(true), nullptr) << "no particle system"; });
   }
 }

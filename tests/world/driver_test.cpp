@@ -2,11 +2,13 @@
 // routines with their timing, the side choice, hats and the hurt reaction, and the ragdoll death.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "data/world_tables.h"
+#include "engine/assets.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/renderer.h"
@@ -80,7 +82,9 @@ TEST_F(DriverTest, TheWeaponBuildsItsFanAndReferencePoint) {
     ASSERT_EQ(fan.size(), c.directions);
     EXPECT_EQ(fan.front(), c.firstDirection);
     for (const auto& direction : fan) EXPECT_NEAR(direction.magnitude(), 3.0f, 1e-4f);
-    if (c.type == WeaponType::stick) EXPECT_EQ(fan.back(), engine::Vector3(-3, 0, 0)) << "ends on the left";
+    if (c.type == WeaponType::stick) {
+      EXPECT_EQ(fan.back(), engine::Vector3(-3, 0, 0)) << "ends on the left";
+    }
     EXPECT_EQ(driver->attackRefPoint()->localPosition(), c.reference);
     EXPECT_EQ(driver->hasWeaponModel(), c.model);
     EXPECT_EQ(driver->weaponVisiable(), c.model);
@@ -279,6 +283,87 @@ TEST_F(DriverTest, AHitDuringABurstInterruptsIt) {
   Frames(120);
   EXPECT_EQ(shots, 1);
   EXPECT_FALSE(driver->mainAnimator()->GetBool("Shooting"));
+}
+
+// Keeps where its node stood after every frame.
+class PathRecorder final : public engine::Component {
+ public:
+  std::vector<engine::Vector3>* path = nullptr;
+  void OnLateUpdate() override { path->push_back(node().position()); }
+};
+
+TEST_F(DriverTest, AShotRestartsTheMuzzleFlashAndBendsATracerOntoTheAimNode) {
+  if (!engine::Assets::Locate(HalvikUtils::GetTemplateAddress("Effect/ITO/saoshedandao")))
+    GTEST_SKIP() << "the tracer effect is not shipped yet";
+  WeaponTemplate& weapon = MakeWeapon(WeaponType::gun, ShippedModel(WeaponType::gun), {&MakeMotion("shoot_rifle", 0.1f)});
+  driver->SetWeapon(weapon, MakeAttribute(10));
+  engine::Node* fire = HalvikUtils::FindNodeInAllChildren(&driver->node(), "fire");
+  ASSERT_NE(fire, nullptr);
+  EXPECT_FALSE(fire->activeSelf()) << "off until the first shot";
+  TargetDouble& target = TargetDouble::Make({3, 0, 8});
+  std::vector<const engine::Node*> before;
+  for (const auto& root : scene->roots()) before.push_back(root.get());
+  engine::Ref<engine::Node> tracer;
+  engine::Vector3 muzzle, start;
+  std::vector<engine::Vector3> path;
+  driver->Attack(target, [&](int) {
+    for (const auto& root : scene->roots())
+      if (std::find(before.begin(), before.end(), root.get()) == before.end()) tracer = root.get();
+    muzzle = HalvikUtils::FindNodeInAllChildren(fire, "saoshe")->position();
+    if (tracer) {
+      start = tracer->position();
+      tracer->Add<PathRecorder>().path = &path;
+    }
+  });
+  FramesUntil([&] { return tracer.alive(); }, 60);
+  ASSERT_TRUE(tracer.alive());
+  EXPECT_TRUE(fire->activeSelf());
+  EXPECT_EQ(start, muzzle) << "leaves from the muzzle";
+  FramesUntil([&] { return !tracer.alive(); }, 60);
+  EXPECT_FALSE(tracer.alive()) << "gone once it arrives";
+  ASSERT_GE(path.size(), 5u);
+  const engine::Vector3 aim = target.aim->position();
+  EXPECT_LT(engine::Vector3::Distance(path.back(), aim), 1e-3f) << "ends on the aim node";
+  const engine::Vector3 along = aim - muzzle;
+  float furthestOffLine = 0;
+  for (const engine::Vector3& p : path) {
+    float t = engine::Vector3::Dot(p - muzzle, along) / along.sqrMagnitude();
+    furthestOffLine = std::max(furthestOffLine, engine::Vector3::Distance(p, muzzle + along * t));
+  }
+  EXPECT_GT(furthestOffLine, 0.01f) << "bent";
+  EXPECT_LE(furthestOffLine, 0.25f + 1e-3f) << "by at most half the random offset of 0.5";
+}
+
+TEST_F(DriverTest, TheAimPullsHeadAndOneHandTowardTheIKTarget) {
+  struct Case {
+    Driver::IKType type;
+    float body, head, left, right;
+  };
+  const Case cases[] = {{Driver::IKType::none, 0.5f, 0.5f, 0, 0},
+                        {Driver::IKType::leftHand, 0, 1, 0.5f, 0},
+                        {Driver::IKType::rightHand, 0, 1, 0, 0.5f}};
+  engine::Node& aim = engine::Node::Create("aim");
+  aim.SetPosition({2, 1.5f, 6});
+  engine::Animator* animator = driver->mainAnimator();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    driver->ikTarget = &aim;
+    driver->ikType = c.type;
+    Frames(1);
+    EXPECT_FLOAT_EQ(animator->lookAtWeight(), 1);
+    EXPECT_FLOAT_EQ(animator->lookAtBodyWeight(), c.body);
+    EXPECT_FLOAT_EQ(animator->lookAtHeadWeight(), c.head);
+    EXPECT_EQ(animator->lookAtPosition(), aim.position());
+    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(engine::AvatarIKGoal::LeftHand), c.left);
+    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(engine::AvatarIKGoal::RightHand), c.right);
+    if (c.type != Driver::IKType::none) {
+      auto goal = c.type == Driver::IKType::leftHand ? engine::AvatarIKGoal::LeftHand : engine::AvatarIKGoal::RightHand;
+      EXPECT_EQ(animator->GetIKPosition(goal), aim.position());
+    }
+  }
+  driver->ikTarget = nullptr;
+  Frames(1);
+  EXPECT_FLOAT_EQ(animator->lookAtWeight(), 0) << "no aim without a target";
 }
 
 class DriverHatTest : public DriverFixture {

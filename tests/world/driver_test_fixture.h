@@ -54,13 +54,13 @@ class DriverFixture : public WorldFixture {
     Frames(1);
   }
 
-  // A weapon row of this test: `motions` are the motion rows it picks from.
-  WeaponTemplate& MakeWeapon(WeaponType type, std::string prefabPath, std::vector<const WeaponMotionTemplate*> motions) {
+  // A weapon row of this test: `picks` are the motion rows it chooses from.
+  WeaponTemplate& MakeWeapon(WeaponType type, std::string prefabPath, std::vector<const WeaponMotionTemplate*> picks) {
     auto& row = *weapons.emplace_back(std::make_unique<WeaponTemplate>());
     row.key = "test" + std::to_string(weapons.size());
     row.type = type;
     row.prefabPath = std::move(prefabPath);
-    row.motionList = std::move(motions);
+    row.motionList = std::move(picks);
     row.motion = row.motionList.empty() ? nullptr : row.motionList.front();
     return row;
   }

@@ -130,13 +130,16 @@ TEST_F(RacerContentTest, LevelsAndTiersRiseTogether) {
   }
 }
 
-TEST_F(RacerContentTest, EveryRowsModelIconAndThumbnailLoad) {
+TEST_F(RacerContentTest, EveryRowsModelIconThumbnailAndRiderAnimatorLoad) {
   for (const MotorcycleTemplate* motor : MotorcycleTemplate::Lis()) {
     SCOPED_TRACE(motor->key);
     EXPECT_NE(engine::Assets::Locate(HalvikUtils::GetTemplateAddress(motor->prefabPath)), nullptr);
     engine::Destroy(Instantiate(motor->prefabPath));
     EXPECT_NE(PanexAtlas::GetSprite(motor->icon), nullptr) << motor->icon;
     EXPECT_NE(PanexAtlas::GetSprite(motor->thumbnail), nullptr) << motor->thumbnail;
+    EXPECT_NE(engine::Assets::Load<engine::AnimatorController>(HalvikUtils::GetMovedAddress(motor->animatorPath)),
+              nullptr)
+        << motor->animatorPath;
   }
   for (const WeaponTemplate* weapon : WeaponTemplate::Lis()) {
     SCOPED_TRACE(weapon->key);
@@ -284,11 +287,10 @@ TEST_F(RacerContentTest, EveryEffectTheRacersPlayIsPreloaded) {
   Preload();
   std::set<std::string> names = {"wudi", "shieldrotating", "shieldbroken", "SmokeDarkSoftTrail", "pengzhuang01",
                                  "saoshedandao", "baozha"};
-  std::set<std::string> trails;
   for (const MotorcycleTemplate* motor : MotorcycleTemplate::Lis()) {
     names.insert(motor->accelerateEffect);
     if (motor->capacity == MotorCapacity::acc) names.insert(motor->accelerateEffect + "_acc");
-    if (!motor->trailEffect.empty()) trails.insert(motor->trailEffect);
+    names.insert(motor->trailEffect);
   }
   for (const WeaponTemplate* weapon : WeaponTemplate::Lis()) {
     if (!weapon->attackEffect.empty()) names.insert(weapon->attackEffect);
@@ -304,9 +306,6 @@ TEST_F(RacerContentTest, EveryEffectTheRacersPlayIsPreloaded) {
   }
   names.erase("");
   for (const std::string& name : names) EXPECT_NE(GameManager::PlayITOEffect(name, nullptr, 1), nullptr) << name;
-  ASSERT_FALSE(trails.empty());
-  for (const std::string& trail : trails)
-    EXPECT_NE(ResourceCollector::GetITOEffect(HalvikUtils::GetTemplateAddress(trail)), nullptr) << trail;
   GameManager::PlayEffect("Explode", nullptr);
   Frames(1);
 }
