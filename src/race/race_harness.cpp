@@ -82,6 +82,7 @@ std::string RaceHarness::NameOf(const Motorcycle* racer) const {
 }
 
 bool RaceHarness::Setup() {
+  if (setUp_ || map_) return setUp_;
   level_ = LevelTemplate::Tem(options_.level);
   if (!level_) {
     error_ = "no level " + options_.level;
@@ -95,6 +96,7 @@ bool RaceHarness::Setup() {
   GameWorldMap& map = *map_;
   map.onGameCompleted.Add(map, [this] { Finish(); });
   map.onAIBeAttacked.Add(map, [this](Motorcycle* victim, Motorcycle* aggressor, int) {
+    if (aggressor && aggressor == host_.get()) ++result_.hits;
     if (!victim || victim->HP > 0) return;
     ++result_.rivalDeaths;
     if (aggressor && aggressor == host_.get()) ++result_.kills;
@@ -127,6 +129,7 @@ bool RaceHarness::Setup() {
     return false;
   }
   result_.rivals = static_cast<int>(rivals_.size());
+  setUp_ = true;
   return true;
 }
 
@@ -189,6 +192,7 @@ bool RaceHarness::CreateHost() {
     rider->SetWeapon(*weapon, options_.weaponLevel);
     rider->SetHat(HatTemplate::Tem(kHat));
   }
+  host->onTriggerAttack.Add(*host, [this] { ++result_.attacks; });
   host->onBeAttacked.Add(*host, [this](Motorcycle* victim, Motorcycle* aggressor, int) {
     if (aggressor) ++result_.hitsTaken;
     if (victim && victim->HP <= 0) PlayerDied("AI");
@@ -239,7 +243,7 @@ bool RaceHarness::Step() {
 }
 
 const RaceResult& RaceHarness::Run() {
-  if (!Setup()) return result_;
+  if (!setUp_ && !Setup()) return result_;
   Start();
   while (Step()) {
   }
