@@ -90,8 +90,9 @@ class MotorcycleFixture : public WorldFixture {
     engine::Node& chassis = engine::Node::Create("chassis", &root);
     chassis.SetLocalPosition({0, 0.55f, 0});
     engine::Node& hull = engine::Node::Create("body", &chassis);
-    hull.SetLocalPosition({0, 0.2f, 0});
-    hull.Add<engine::BoxCollider>().SetSize({0.5f, 0.6f, 1.8f});
+    // Tall enough to cover the rider's scan height.
+    hull.SetLocalPosition({0, 0.4f, 0});
+    hull.Add<engine::BoxCollider>().SetSize({0.5f, 1.6f, 1.8f});
     for (auto [name, z] : {std::pair{"frontwheel", 0.7f}, std::pair{"rearwheel", -0.7f}})
       engine::Node::Create(name, &root).SetLocalPosition({0, 0.26f, z});
     for (auto [name, z] : {std::pair{"rearwheelCollider", -0.7f}, std::pair{"frontwheelCollider", 0.7f}}) {
@@ -118,8 +119,9 @@ class MotorcycleFixture : public WorldFixture {
     return rival;
   }
 
-  // A weapon of our own: no model unless `prefabPath` is given, one attack motion of the shipped rows.
-  WeaponTemplate& Weapon(WeaponType type, WeaponFeatures feature, int atk, bool multiple = false) {
+  // A weapon of our own with the motions (and, when armed, the model) of the first shipped weapon of
+  // its type; without a model the rider is unarmed.
+  WeaponTemplate& Weapon(WeaponType type, WeaponFeatures feature, int atk, bool multiple = false, bool armed = true) {
     auto row = std::make_unique<WeaponAttributeTemplate>();
     row->ATK = atk;
     row->modelScale = 1;
@@ -139,8 +141,9 @@ class MotorcycleFixture : public WorldFixture {
     weapon->attackBufferTime = 0.2f;
     weapon->hitEffect = "hit_bullet";
     for (const WeaponTemplate* shipped : WeaponTemplate::Lis())
-      if (shipped->type == type && !shipped->motionList.empty()) {
+      if (shipped->type == type && !shipped->motionList.empty() && !shipped->prefabPath.empty()) {
         weapon->motionList = shipped->motionList;
+        if (armed) weapon->prefabPath = shipped->prefabPath;
         break;
       }
     weapon->attributeList = {row.get()};
