@@ -1,6 +1,6 @@
-# The vehicles and weapons of the shop, in shop order. Rows marked `shipped` were authored by hand
-# before this generator; their table rows are kept as they are (only their asset cells are mended) and
-# their models are rebuilt from the looks given here. Every other row is generated whole.
+# The vehicles and weapons of the shop, in shop order. Rows marked `shipped` keep their hand-made table
+# rows (only cells naming assets are put in the form the loaders read); their models are built from the
+# looks given here like every other row's. Every other row is generated whole.
 #
 # Fixed shop positions the game relies on: vehicle 10 and weapon 7 are the new-player gift, vehicle 13
 # and weapon 23 the early trial pair, vehicles 20 to 22 with weapons 24 to 26 the scheduled pair trials;

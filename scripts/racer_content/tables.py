@@ -22,7 +22,7 @@ COSTS = {1: [300, 480, 770, 1230, 1970, 3150, 5040],
          4: [600, 960, 1540, 2460, 3940, 6300, 10000]}
 MOTOR_BASE = {1: (220, 300, 500.0), 2: (310, 380, 530.0), 3: (400, 460, 560.0), 4: (490, 540, 590.0)}
 
-# The resource names the first hand-made rows carried in a form the loader does not read.
+# Trace cells given by a short name, and the resource path the trace is loaded from.
 OLD_TRACES = {"tire_trace": "Effect/TireTrace/tire_trace", "ski_trace": "Effect/TireTrace/ski_trace"}
 
 
