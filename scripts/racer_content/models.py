@@ -10,11 +10,15 @@
 #
 # The wheel colliders hang from 0.36 above the root with radius 0.26 and 0.2 of travel: at rest the
 # suspension sits at half travel, so the root rests on the road and every visible wheel, drawn with its
-# bottom at the root's height, touches it.
+# bottom at the root's height, touches it. The rear (driven) wheel collider sits just ahead of the root
+# rather than under the drawn rear wheel: the race puts the player's root on the start line, where the
+# road begins, and a rear wheel behind it would hang in the air. The body cannot pitch (its rotation is
+# frozen), so where along it the wheels push does not matter.
 import math
 
 WHEEL_RADIUS = 0.26
 WHEEL_HEIGHT = 0.36
+REAR_WHEEL_Z = 0.1
 TYRE = (0.1, 0.1, 0.11)
 METAL = (0.75, 0.75, 0.78)
 GLASS = (0.55, 0.75, 0.9)
@@ -156,7 +160,7 @@ def motor(v):
         chassis(height, hit, c, parts),
         wheel("frontwheel", (0, r_front, z), r_front, width, shade(a, 1.0) if style == "cruiser" else METAL),
         wheel("rearwheel", (0, r_rear, -z), r_rear, width + 0.02, shade(a, 1.0) if style == "cruiser" else METAL),
-        wheel_collider("rearwheelCollider", -z), wheel_collider("frontwheelCollider", z),
+        wheel_collider("rearwheelCollider", REAR_WHEEL_Z), wheel_collider("frontwheelCollider", z),
         accelerate([("exhaust", (0.14, height - 0.15, -z - 0.1)), ("exhaust_L", (-0.14, height - 0.15, -z - 0.1))]),
     ], seat=(0, hit[1] / 2 + 0.15 - 0.75, -0.15))
 
@@ -193,10 +197,14 @@ def kart(v):
     wheels = [wheel(name, (x, r, z), r, 0.24 if style == "monster" else 0.16, METAL)
               for name, x, z in (("frontwheel", -half_x, half_z), ("frontwheel_R", half_x, half_z),
                                  ("rearwheel", -half_x, -half_z), ("rearwheel_R", half_x, -half_z))]
-    return root(v["slug"], [chassis(height, hit, c, parts)] + wheels + [
-        wheel_collider("rearwheelCollider", -half_z), wheel_collider("frontwheelCollider", half_z),
+    # A kart's engine bounce sets the chassis's local position outright, from zero: its chassis sits at
+    # the root and carries its parts raised.
+    for p in parts:
+        p["position"][1] = round(p["position"][1] + height, 3)
+    return root(v["slug"], [chassis(0, hit, c, parts, hit_position=(0, height, 0))] + wheels + [
+        wheel_collider("rearwheelCollider", REAR_WHEEL_Z), wheel_collider("frontwheelCollider", half_z),
         accelerate([("exhaust_L", (-0.25, height - 0.03, -0.9)), ("exhaust_R", (0.25, height - 0.03, -0.9))]),
-    ], seat=(0, 0.42 - 0.75, -0.25))
+    ], seat=(0, height + 0.42 - 0.75, -0.25))
 
 
 LEGS = (("frontLeg_L", "frontFeet_L", -0.17, 0.5), ("frontLeg_R", "frontFeet_R", 0.17, 0.5),
@@ -243,7 +251,7 @@ def horse(v):
     animator = {"type": "Animator", "controller": "Animators/Vehicle/horse"}
     return root(v["slug"], [chassis(height, hit, c, parts)] + legs + [
         node("frontwheel", (0, WHEEL_RADIUS, 0.5)), node("rearwheel", (0, WHEEL_RADIUS, -0.5)),
-        wheel_collider("rearwheelCollider", -0.5), wheel_collider("frontwheelCollider", 0.5),
+        wheel_collider("rearwheelCollider", REAR_WHEEL_Z), wheel_collider("frontwheelCollider", 0.5),
         accelerate([("flank_L", (-0.3, height, -0.3)), ("flank_R", (0.3, height, -0.3))]),
     ], seat=(0, 0.32 - 0.75, -0.05), components=[animator])
 
@@ -288,7 +296,7 @@ def plane(v):
         wheel("frontwheel", (0, 0.17, 0.55), 0.17, 0.1, METAL), wheel("rearwheel", (0, 0.17, -0.6), 0.15, 0.1, METAL),
         box("strut_front", (0, 0.5, 0.55), (0.04, 0.66, 0.04), METAL),
         box("strut_rear", (0, 0.5, -0.6), (0.04, 0.66, 0.04), METAL),
-        wheel_collider("rearwheelCollider", -0.6), wheel_collider("frontwheelCollider", 0.55),
+        wheel_collider("rearwheelCollider", REAR_WHEEL_Z), wheel_collider("frontwheelCollider", 0.55),
         accelerate([("exhaust", (0, height, -length / 2 - 0.15))]),
     ], seat=(0, hit[1] / 2 - 0.75, 0.05))
 
@@ -328,7 +336,7 @@ def slide(v):
     return root(v["slug"], [
         chassis(height, hit, c, parts, hit_position=hit_position),
         node("frontwheel", (0, 0.1, 0.7)), node("rearwheel", (0, 0.1, -0.7)),
-        wheel_collider("rearwheelCollider", -0.7), wheel_collider("frontwheelCollider", 0.7),
+        wheel_collider("rearwheelCollider", REAR_WHEEL_Z), wheel_collider("frontwheelCollider", 0.7),
         accelerate([("exhaust", (0, height, -0.85 if style != "rocket" else -1.3))]),
     ], seat=(0, (-0.1 if style == "board" else 0.3) - 0.75, -0.2))
 

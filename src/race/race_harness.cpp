@@ -34,6 +34,10 @@ constexpr int kLoadFrames = 600;
 // The follow camera's pose behind the vehicle at the start.
 const engine::Vector3 kCameraOffset(0, 3.2f, -6.5f);
 const char* const kHat = "1001";
+// Where the player's vehicle starts. The race scene puts it at the track's origin, but the first segment
+// begins there, so the rear wheel (behind the vehicle's origin) would hang past its end with nothing
+// under it to push against; one metre on, both wheels stand on the road.
+const engine::Vector3 kHostStart(0, 0, 1);
 
 Motorcycle* RacerOf(engine::Node* node) { return node ? node->GetInParent<Motorcycle>() : nullptr; }
 
@@ -78,6 +82,7 @@ std::string RaceHarness::NameOf(const Motorcycle* racer) const {
 }
 
 bool RaceHarness::Setup() {
+  if (setUp_ || map_) return setUp_;
   level_ = LevelTemplate::Tem(options_.level);
   if (!level_) {
     error_ = "no level " + options_.level;
@@ -91,6 +96,7 @@ bool RaceHarness::Setup() {
   GameWorldMap& map = *map_;
   map.onGameCompleted.Add(map, [this] { Finish(); });
   map.onAIBeAttacked.Add(map, [this](Motorcycle* victim, Motorcycle* aggressor, int) {
+    if (aggressor && aggressor == host_.get()) ++result_.hits;
     if (!victim || victim->HP > 0) return;
     ++result_.rivalDeaths;
     if (aggressor && aggressor == host_.get()) ++result_.kills;
@@ -123,6 +129,7 @@ bool RaceHarness::Setup() {
     return false;
   }
   result_.rivals = static_cast<int>(rivals_.size());
+  setUp_ = true;
   return true;
 }
 
@@ -180,11 +187,12 @@ bool RaceHarness::CreateHost() {
     error_ = "the player's vehicle was not created";
     return false;
   }
-  host->node().SetPosition(engine::Vector3(0, 0, 0));
+  host->node().SetPosition(kHostStart);
   if (Driver* rider = host->driver()) {
     rider->SetWeapon(*weapon, options_.weaponLevel);
     rider->SetHat(HatTemplate::Tem(kHat));
   }
+  host->onTriggerAttack.Add(*host, [this] { ++result_.attacks; });
   host->onBeAttacked.Add(*host, [this](Motorcycle* victim, Motorcycle* aggressor, int) {
     if (aggressor) ++result_.hitsTaken;
     if (victim && victim->HP <= 0) PlayerDied("AI");
@@ -215,7 +223,7 @@ void RaceHarness::Start() {
 
 bool RaceHarness::Step() {
   if (over_ || !started_) return false;
-  if (MotorcycleHost* host = host_.get(); host && map_) finger_.Update(*host, *map_);
+  if (MotorcycleHost* host = host_.get(); host && map_) finger_.Update(*host, *map_, options_.frameDelta);
   engine::Engine::Tick(options_.frameDelta);
   if (over_) return false;
   if (!host_) {
@@ -235,7 +243,7 @@ bool RaceHarness::Step() {
 }
 
 const RaceResult& RaceHarness::Run() {
-  if (!Setup()) return result_;
+  if (!setUp_ && !Setup()) return result_;
   Start();
   while (Step()) {
   }

@@ -65,6 +65,9 @@ struct RaceResult {
   // Rivals the player's weapon killed, and the player's deaths.
   int kills = 0;
   int deaths = 0;
+  // Attacks the player's rider started and the hits they landed on rivals.
+  int attacks = 0;
+  int hits = 0;
   // Rivals on the grid, rivals dead by any cause, attacks the rivals started, hits they landed on the
   // player.
   int rivals = 0;
@@ -82,13 +85,14 @@ class RaceHarness {
   RaceHarness& operator=(const RaceHarness&) = delete;
 
   // Builds the track, the rivals, the HUD and the player's vehicle, then runs frames until the track
-  // is loaded. False, with error(), when the level, a table row or a template is missing.
+  // is loaded. False, with error(), when the level, a table row or a template is missing. Runs once.
   bool Setup();
   // The first touch: the track and the racers start, the finger goes down.
   void Start();
   // One frame; false once the race is over (finish, death, time limit).
   bool Step();
-  // Setup, Start and Step to the end; the result (an unset result when Setup failed).
+  // Whatever of Setup and Start has not run yet, then Step to the end; the result (an unset result when
+  // Setup failed).
   const RaceResult& Run();
 
   const RaceResult& result() const { return result_; }
@@ -130,6 +134,7 @@ class RaceHarness {
   engine::Ref<GameWorldLevelInfo> hud_;
   std::vector<engine::Ref<Motorcycle>> rivals_;
   ScriptedFinger finger_;
+  bool setUp_ = false;
   bool started_ = false;
   bool over_ = false;
   float startTime_ = 0;

@@ -43,11 +43,11 @@ class RacerContentTest : public WorldFixture {
     return engine::Templates::Instantiate(*tmpl);
   }
 
-  // A wide flat road whose top is at y = 0.
+  // A wide flat road whose top is at y = 0, beginning at z = 0 like a level's first segment.
   static void Road() {
     engine::Node& road = engine::Node::Create("road");
     road.SetLayer(10);
-    road.SetPosition(engine::Vector3(0, -0.5f, 0));
+    road.SetPosition(engine::Vector3(0, -0.5f, 100));
     road.Add<engine::BoxCollider>().SetSize(engine::Vector3(200, 1, 200));
   }
 };
@@ -150,8 +150,10 @@ TEST_F(RacerContentTest, EveryRowsModelIconThumbnailAndRiderAnimatorLoad) {
 }
 
 // The rig the vehicle code binds: wheel colliders on the Wheel layer under a rotation-locked body, the
-// chassis's direct child "body" as the hit box, a disabled wreck collider on the chassis. Dropped on a
-// road it settles on both wheels with its hit box clear of the ground.
+// chassis's direct child "body" as the hit box, a disabled wreck collider on the chassis. Dropped on the
+// start line, where the road begins, it settles on both wheels with its hit box clear of the ground,
+// also with a kart's chassis where its engine bounce puts it (the bounce sets the local position from
+// zero, which at rest is zero).
 TEST_F(RacerContentTest, EveryVehicleRestsOnItsWheelCollidersWithItsHitBoxClearOfTheRoad) {
   Road();
   std::set<std::string> done;
@@ -192,6 +194,7 @@ TEST_F(RacerContentTest, EveryVehicleRestsOnItsWheelCollidersWithItsHitBoxClearO
     if (motor->type == VehicleType::kart) wheelNodes.insert(wheelNodes.end(), {"frontwheel_R", "rearwheel_R"});
     for (const std::string& name : wheelNodes) EXPECT_NE(HalvikUtils::FindNodeByName(&vehicle, name), nullptr) << name;
 
+    if (motor->type == VehicleType::kart) chassis->SetLocalPosition(engine::Vector3::zero);
     Frames(90);
     for (engine::WheelCollider* wheel : wheels) EXPECT_TRUE(wheel->isGrounded()) << wheel->node().name();
     EXPECT_NEAR(vehicle.position().y, 0.0f, 0.05f) << "the wheels hold the vehicle at the road";

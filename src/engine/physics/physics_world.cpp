@@ -107,6 +107,9 @@ class Dispatcher final : public btCollisionDispatcher {
 };
 
 // The sweep that keeps a fast body from passing through thin things in one step.
+// Metres per step a swept body may close in on a surface before the sweep stops it (Bullet's own default).
+constexpr btScalar kAllowedCcdPenetration = 0.04f;
+
 class CcdSweep final : public btCollisionWorld::ClosestConvexResultCallback {
  public:
   CcdSweep(btCollisionObject* me, const btVector3& from, const btVector3& to)
@@ -123,7 +126,9 @@ class CcdSweep final : public btCollisionWorld::ClosestConvexResultCallback {
     if (result.m_hitFraction <= 0.0f) return 1.0f;
     btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                           : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0.0f) return 1.0f;  // moving away
+    // Moving away, or closing in by less than the contact solver settles (a vehicle rolling along the
+    // road dips into it each step; stopping it there would hold it still for good).
+    if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -kAllowedCcdPenetration) return 1.0f;
     return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
   }
 
@@ -147,11 +152,18 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
       body->predictIntegratedTransform(timeStep, predicted);
       btScalar motion = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
       if (body->getCcdSquareMotionThreshold() > 0.0f && body->getCcdSquareMotionThreshold() < motion) {
-        CcdSweep sweep(body, body->getWorldTransform().getOrigin(), predicted.getOrigin());
-        btSphereShape sphere(body->getCcdSweptSphereRadius());
+        // The sphere sweeps from the middle of the body's shapes: a body whose origin sits on its
+        // underside (a vehicle's, at road level) would otherwise drag the sphere along the ground.
+        btVector3 min, max;
+        body->getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
+        btTransform from = body->getWorldTransform();
+        from.setOrigin(from * ((min + max) * 0.5f));
         btTransform to = predicted;
         to.setBasis(body->getWorldTransform().getBasis());
-        convexSweepTest(&sphere, body->getWorldTransform(), to, sweep);
+        to.setOrigin(to * ((min + max) * 0.5f));
+        CcdSweep sweep(body, from.getOrigin(), to.getOrigin());
+        btSphereShape sphere(body->getCcdSweptSphereRadius());
+        convexSweepTest(&sphere, from, to, sweep);
         if (sweep.hasHit() && sweep.m_closestHitFraction < 1.0f) {
           body->setHitFraction(sweep.m_closestHitFraction);
           body->predictIntegratedTransform(timeStep * body->getHitFraction(), predicted);

@@ -351,5 +351,25 @@ TEST_F(BodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
   EXPECT_LT(node.position().z, 10.0f);
 }
 
+// A vehicle's body has its origin on its underside, at road level: sliding fast along a road of two
+// boxes, its sweep must neither catch on the road nor on the seam between the boxes.
+TEST_F(BodyTest, ContinuousDetectionLetsABodyWithItsOriginOnItsUndersideRunAlongTheGround) {
+  Box("roadA", Vector3(0, -0.25f, 10), Vector3(10, 0.5f, 20));
+  Box("roadB", Vector3(0, -0.25f, 30), Vector3(10, 0.5f, 20));
+  Node& sled = Node::Create("sled");
+  sled.SetPosition(Vector3(0, 0.01f, 0));
+  Box("hull", Vector3(0, 0.21f, 0), Vector3(0.4f, 0.4f, 1.4f), Layers::Default, &sled);
+  RigidBody& body = Body(sled, 200);
+  body.SetCenterOfMass(Vector3::zero);
+  body.SetFreezeRotation(true);
+  body.SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+  for (int i = 0; i < 150; ++i) {
+    Vector3 v = body.velocity();
+    body.SetVelocity(Vector3(0, v.y, 15));
+    Steps(1);
+  }
+  EXPECT_GT(sled.position().z, 35.0f);
+}
+
 }  // namespace
 }  // namespace engine::testing
