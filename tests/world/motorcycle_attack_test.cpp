@@ -2,6 +2,7 @@
 // features, kill credit, the scan and its gate, and the hit resolution of guns and sticks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,17 +98,22 @@ TEST_F(MotorcycleAttackTest, AWeaponHitRunsThePipelineInItsOrder) {
     EXPECT_EQ(victim.HP, c.victimAfter);
     EXPECT_EQ(aggressor.HP, c.aggressorAfter);
     EXPECT_EQ(static_cast<int>(aggressors.size()), c.events);
-    if (!aggressors.empty()) EXPECT_EQ(aggressors.front(), &aggressor);
+    if (!aggressors.empty()) {
+      EXPECT_EQ(aggressors.front(), &aggressor);
+    }
     EXPECT_EQ(victim.driver() ? victim.driver()->accumulateDamage : -1, c.store);
     EXPECT_EQ(aggressor.isFever(), c.killCredit);
-    if (c.shield) EXPECT_FALSE(victim.hasShield());
+    if (c.shield) {
+      EXPECT_FALSE(victim.hasShield());
+    }
     const bool damaged = c.victimAfter < c.victimHP;
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "1007") > 0, damaged);
     const MapRacer* victimRacer = &victim;
     Frames(1);
     EXPECT_EQ(static_cast<bool>(victimAlive), c.victimAfter > 0) << "death removes the racer's component";
-    if (c.victimAfter == 0)
+    if (c.victimAfter == 0) {
       for (const auto& racer : map->players()) EXPECT_NE(racer.get(), victimRacer) << "and takes it off the track";
+    }
     engine::Destroy(aggressorNode);
     engine::Destroy(victimNode);
     Frames(1);

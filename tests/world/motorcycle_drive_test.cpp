@@ -2,6 +2,7 @@
 // of the steering, and the jump off a platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -267,6 +268,37 @@ TEST_F(MotorcycleDriveTest, TheRampPlacementStaysFiniteOnALevelPad) {
   EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << p.x << " " << p.y << " " << p.z;
   EXPECT_GT(p.z, 5.0f);
   EXPECT_LT(p.z, 12.0f);
+}
+
+TEST_F(MotorcycleDriveTest, GroundEffectsFollowTheSurfaceUnderTheRearWheel) {
+  engine::Node& zone = Box("mud", {0, -0.49f, 25}, {12, 1, 20}, engine::Layers::SlowZone);
+  auto& slow = zone.Add<MapUnitSlowZone>();
+  slow.ITOEffectName = "tire_sand";
+  slow.TriggerSoundKey = "1020";
+  slow.drag = 0.5f;
+  Frames(1);
+  MotorcycleHost& host = MakeHost({0, 0.1f, 0});
+  host.defaultTireEffectName = "tire_road";
+  host.isEnableEffectZone = true;
+  Motorcycle& rival = MakeRival({3, 0.1f, 0});
+  host.Play();
+  rival.Play();
+  host.isDrive = rival.isDrive = true;
+  rival.mainRigidbody()->SetDrag(0.25f);
+  auto effect = [&](const char* name) { return HalvikUtils::FindNodeByName(&host.node(), name); };
+  Frames(30);
+  ASSERT_LT(host.node().position().z, 15.0f);
+  EXPECT_FLOAT_EQ(host.mainRigidbody()->drag(), 0.1f);
+  ASSERT_NE(effect("tire_road"), nullptr) << "the theme's road effect";
+  for (int i = 0; i < 240 && host.node().position().z < 20; ++i) Frames(1);
+  EXPECT_FLOAT_EQ(host.mainRigidbody()->drag(), 0.6f) << "the zone's drag on top of the base";
+  ASSERT_NE(effect("tire_sand"), nullptr);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "1020"), 1) << "once, when the zone's effect starts";
+  for (int i = 0; i < 240 && rival.node().position().z < 20; ++i) Frames(1);
+  EXPECT_FLOAT_EQ(rival.mainRigidbody()->drag(), 0.25f) << "only the player's vehicle feels the zones";
+  for (int i = 0; i < 240 && host.node().position().z < 40; ++i) Frames(1);
+  EXPECT_FLOAT_EQ(host.mainRigidbody()->drag(), 0.1f);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "1020"), 1);
 }
 
 }  // namespace

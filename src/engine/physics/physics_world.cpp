@@ -121,9 +121,6 @@ class CcdSweep final : public btCollisionWorld::ClosestConvexResultCallback {
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
     if (result.m_hitCollisionObject == me_ || !result.m_hitCollisionObject->hasContactResponse()) return 1.0f;
-    // Touching at the start is a resting contact (a wheeled body's sphere sits at its origin on the
-    // ground it rolls up), not a pass-through: left to the contact solver, or the body never moves again.
-    if (result.m_hitFraction <= 0.0f) return 1.0f;
     btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                           : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     // Moving away, or closing in by less than the contact solver settles (a vehicle rolling along the
