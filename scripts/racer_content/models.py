@@ -14,11 +14,18 @@
 # rather than under the drawn rear wheel: the race puts the player's root on the start line, where the
 # road begins, and a rear wheel behind it would hang in the air. The body cannot pitch (its rotation is
 # frozen), so where along it the wheels push does not matter.
+#
+# A landing off a jump comes down faster than the suspension can stop in its travel, and the hit box is
+# then what meets the road: its collider reaches down to HULL_BOTTOM above the root (whatever the drawn
+# block), below the wheel colliders' origins, so a vehicle resting on it still has its wheel rays start
+# above the road and springs back onto its wheels instead of sinking onto its hit box for good. At full
+# compression the root sits 0.1 below the road, so the hull still clears it while the wheels carry it.
 import math
 
 WHEEL_RADIUS = 0.26
 WHEEL_HEIGHT = 0.36
 REAR_WHEEL_Z = 0.1
+HULL_BOTTOM = 0.2
 TYRE = (0.1, 0.1, 0.11)
 METAL = (0.75, 0.75, 0.78)
 GLASS = (0.55, 0.75, 0.9)
@@ -91,17 +98,22 @@ def wheel_collider(name, z):
     }])
 
 
-def body(scale, colour, position=(0, 0, 0), children=None, rotation=None):
-    """The hit box: a coloured block with a box collider of the block's size."""
-    return box("body", position, scale, colour, rotation=rotation, layer=11,
-               extra=[{"type": "BoxCollider"}], children=children)
+def body(scale, colour, position=(0, 0, 0), children=None, rotation=None, bottom=None):
+    """The hit box: a coloured block with a box collider of the block's size, or, with `bottom` (the
+    collider's lowest point in the block's own units, below its -0.5), reaching down to there."""
+    collider = {"type": "BoxCollider"}
+    if bottom is not None and bottom < -0.5:
+        collider["center"] = [0, round((0.5 + bottom) / 2, 3), 0]
+        collider["size"] = [1, round(0.5 - bottom, 3), 1]
+    return box("body", position, scale, colour, rotation=rotation, layer=11, extra=[collider], children=children)
 
 
 def chassis(height, hit_scale, hit_colour, parts, hit_position=(0, 0, 0), components=None):
     wreck = {"type": "BoxCollider", "enabled": False, "center": [round(x, 3) for x in hit_position],
              "size": [round(x, 3) for x in hit_scale]}
+    hull = (HULL_BOTTOM - height - hit_position[1]) / hit_scale[1]
     return node("chassis", (0, height, 0), layer=11, components=[wreck] + (components or []),
-                children=[body(hit_scale, hit_colour, hit_position)] + parts)
+                children=[body(hit_scale, hit_colour, hit_position, bottom=hull)] + parts)
 
 
 def accelerate(points):

@@ -176,8 +176,9 @@ void Motorcycle::BeAttacked(Motorcycle& aggressor, engine::Vector3 hitPoint, int
   Driver* rider = mDriver.get();
   if (WeaponFeature(rider, WeaponFeatures::revenge)) rider->AccumulateDamage(damage);
 
+  // A weapon row without a hit effect plays none (the lookup would warn about a nameless effect).
   const std::string effectName = aggressor.hitEffect();
-  if (engine::Node* effect = GameManager::PlayITOEffect(effectName, chassis.get(), 1.0f)) {
+  if (engine::Node* effect = effectName.empty() ? nullptr : GameManager::PlayITOEffect(effectName, chassis.get(), 1.0f)) {
     const bool toHead = attackerRider && attackerRider->weapon() && attackerRider->weapon()->hitEffectToHead;
     engine::Node* head = rider ? rider->hatMount() : nullptr;
     effect->SetPosition(toHead && head ? head->position() : hitPoint);

@@ -259,6 +259,23 @@ TEST_F(MotorcycleAttackTest, AMultiTargetStickHitsEveryRivalInReachWithTheEffect
   }
 }
 
+// A weapon row without a hit effect: the hit lands and the victim's chassis gets no effect, nor does
+// the lookup of a nameless effect log anything.
+TEST_F(MotorcycleAttackTest, AWeaponWithoutAHitEffectPlaysNone) {
+  Motorcycle& aggressor = MakeHost({-1, 0.1f, 0});
+  Motorcycle& victim = MakeRival({1, 0.1f, 0});
+  WeaponTemplate& plain = Weapon(WeaponType::gun, WeaponFeatures::None, 30);
+  plain.hitEffect.clear();
+  Arm(aggressor, plain, 1);
+  Arm(victim, Weapon(WeaponType::gun, WeaponFeatures::None, 5), 1);
+  aggressor.Play();
+  victim.Play();
+  const int parts = victim.chassisNode()->ChildCount();
+  victim.BeAttacked(aggressor, victim.GetGunAttackPosition(), 0);
+  EXPECT_EQ(victim.HP, 70);
+  EXPECT_EQ(victim.chassisNode()->ChildCount(), parts);
+}
+
 TEST_F(MotorcycleAttackTest, AnUnarmedSingleStickSweepsTheTargetSideAndSwervesAway) {
   Motorcycle& kicker = MakeHost({0, 0.1f, 0});
   Motorcycle& victim = MakeRival({1.2f, 0.1f, 0.3f});

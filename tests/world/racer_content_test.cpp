@@ -205,6 +205,32 @@ TEST_F(RacerContentTest, EveryVehicleRestsOnItsWheelCollidersWithItsHitBoxClearO
   }
 }
 
+// A landing off a jump comes down at about 25 m/s, faster than the suspension can stop in its travel:
+// the hit box then meets the road, and it must do so while the wheel colliders' rays still start above
+// the road, or the vehicle stays sunk on its hit box with its wheels under the surface for good.
+TEST_F(RacerContentTest, EveryVehicleLandingHardFromAJumpComesBackOntoItsWheels) {
+  Road();
+  std::set<std::string> done;
+  for (const MotorcycleTemplate* motor : MotorcycleTemplate::Lis()) {
+    if (!done.insert(motor->prefabPath).second) continue;
+    SCOPED_TRACE(motor->prefabPath);
+    engine::Node& vehicle = Instantiate(motor->prefabPath);
+    vehicle.SetPosition(engine::Vector3(0, 0.4f, 5));
+    auto* body = vehicle.Get<engine::RigidBody>();
+    ASSERT_NE(body, nullptr);
+    body->SetVelocity(engine::Vector3(0, -25, 0));
+    Frames(120);
+    for (const char* name : {"rearwheelCollider", "frontwheelCollider"}) {
+      engine::Node* node = HalvikUtils::FindNodeByName(&vehicle, name);
+      ASSERT_NE(node, nullptr) << name;
+      EXPECT_TRUE(node->Get<engine::WheelCollider>()->isGrounded()) << name;
+    }
+    EXPECT_NEAR(vehicle.position().y, 0.0f, 0.05f) << "back on its wheels at the road";
+    engine::Destroy(vehicle);
+    Frames(1);
+  }
+}
+
 TEST_F(RacerContentTest, HorsesGallopOnFeetThatTouchTheRoadAndPlanesSpinTheirAnimator) {
   std::set<std::string> done;
   for (const MotorcycleTemplate* motor : MotorcycleTemplate::Lis()) {
