@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -46,40 +47,45 @@ class Event {
   }
 
   void Remove(Token token) {
-    std::erase_if(listeners_, [token](const Listener& l) { return l.token == token; });
+    Drop([token](const Listener& l) { return l.token == token; }, false);
   }
   template <class T>
   void Remove(T* object, void (T::*method)(Args...)) {
     auto identity = MethodIdentity(method);
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
-      if (it->object == object && it->method == identity) {
-        listeners_.erase(it);
-        return;
-      }
-    }
+    Drop([&](const Listener& l) { return l.object == object && l.method == identity; }, true);
   }
-  void RemoveAll() { listeners_.clear(); }
+  void RemoveAll() {
+    Drop([](const Listener&) { return true; }, false);
+  }
   bool HasListeners() const {
     for (const auto& l : listeners_)
-      if (!l.owned || l.owner) return true;
+      if (!l.removed && (!l.owned || l.owner)) return true;
     return false;
   }
-  std::size_t size() const { return listeners_.size(); }
+  std::size_t size() const {
+    std::size_t count = 0;
+    for (const auto& l : listeners_) count += !l.removed;
+    return count;
+  }
 
-  // Synchronous, in order. Listeners added while raising wait for the next raise; a throwing listener is
-  // logged and the rest still run.
+  // Synchronous, in order. Listeners added while raising wait for the next raise, listeners removed while
+  // raising are not called after; a throwing listener is logged and the rest still run. Removals while
+  // raising only mark the listener, so the list keeps its order and nothing is copied.
   void Invoke(Args... args) {
-    std::vector<Listener> snapshot = listeners_;
-    bool dropDead = false;
-    for (const Listener& l : snapshot) {
+    const std::size_t count = listeners_.size();
+    ++raising_;
+    for (std::size_t i = 0; i < count; ++i) {
+      Listener& l = listeners_[i];
+      if (l.removed) continue;
       if (l.owned && !l.owner) {
-        dropDead = true;
+        l.removed = true;
         continue;
       }
-      if (!StillListening(l.token)) continue;
-      Guarded("Event", "Invoke", [&] { l.fn(args...); });
+      // Held for the call: the list may grow (and move) or drop this listener while it runs.
+      std::shared_ptr<const Function> fn = l.fn;
+      Guarded("Event", "Invoke", [&] { (*fn)(args...); });
     }
-    if (dropDead) std::erase_if(listeners_, [](const Listener& l) { return l.owned && !l.owner; });
+    if (--raising_ == 0) std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
   }
   void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 
@@ -87,7 +93,8 @@ class Event {
   using Identity = std::array<unsigned char, 16>;
   struct Listener {
     Token token;
-    Function fn;
+    std::shared_ptr<const Function> fn;
+    bool removed = false;
     bool owned;
     Ref<const Object> owner;
     const void* object;
@@ -103,23 +110,37 @@ class Event {
   }
   bool Contains(const void* object, const Identity& identity) const {
     for (const auto& l : listeners_)
-      if (l.object == object && l.method == identity) return true;
+      if (!l.removed && l.object == object && l.method == identity) return true;
     return false;
   }
-  bool StillListening(Token token) const {
-    for (const auto& l : listeners_)
-      if (l.token == token) return true;
-    return false;
+  // Erases the matching listeners (only the first when `first`), or marks them while raising.
+  template <class Match>
+  void Drop(Match match, bool first) {
+    for (auto it = listeners_.begin(); it != listeners_.end();) {
+      if (it->removed || !match(*it)) {
+        ++it;
+        continue;
+      }
+      if (raising_ > 0) {
+        it->removed = true;
+        ++it;
+      } else {
+        it = listeners_.erase(it);
+      }
+      if (first) return;
+    }
   }
   Token Push(Function fn, Ref<const Object> owner, const void* object, Identity identity) {
     Token token = nextToken_++;
     bool owned = owner.alive();
-    listeners_.push_back(Listener{token, std::move(fn), owned, owner, object, identity});
+    listeners_.push_back(
+        Listener{token, std::make_shared<const Function>(std::move(fn)), false, owned, owner, object, identity});
     return token;
   }
 
   std::vector<Listener> listeners_;
   Token nextToken_ = 1;
+  int raising_ = 0;  // nested raises under way
 };
 
 }  // namespace engine

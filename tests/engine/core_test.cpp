@@ -320,6 +320,32 @@ TEST_F(CoreTest, EventsKeepOrderSkipDestroyedOwnersAndRefuseDuplicates) {
   EXPECT_EQ(order, std::vector<std::string>{"first"});
 }
 
+TEST_F(CoreTest, EventListenersChangedWhileRaising) {
+  Event<> event;
+  std::vector<std::string> order;
+  Event<>::Token later = 0;
+  bool nested = false;
+  event.Add([&] {
+    order.push_back("first");
+    event.Remove(later);
+    event.Add([&] { order.push_back("added"); });
+    if (!nested) {
+      nested = true;
+      event.Invoke();  // a raise from inside a listener sees the list as it is now
+    }
+  });
+  later = event.Add([&] { order.push_back("removed"); });
+  event.Add([&] { order.push_back("last"); });
+  event.Invoke();
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "first", "last", "added", "last"}));
+  EXPECT_EQ(event.size(), 4u) << "the removed listener is gone, the two added wait";
+  order.clear();
+  nested = true;
+  event.RemoveAll();
+  event.Invoke();
+  EXPECT_TRUE(order.empty());
+}
+
 TEST_F(CoreTest, ThrowingListenerDoesNotStopTheOthers) {
   testing_support::ExpectLog(engine::LogLevel::Error, "Event.Invoke: listener failed");
   Event<> event;

@@ -69,6 +69,7 @@ class CharacterJoint final : public Component, public Describable {
   bool registered_ = false;
   std::size_t index_ = 0;
   std::unique_ptr<btTypedConstraint> constraint_;
+  bool constraintInWorld_ = false;
   RigidBody* builtA_ = nullptr;
   RigidBody* builtB_ = nullptr;
 };

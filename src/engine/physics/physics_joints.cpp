@@ -38,7 +38,8 @@ void PhysicsWorld::AddJoint(CharacterJoint& joint) {
 
 void PhysicsWorld::RemoveJoint(CharacterJoint& joint) {
   if (!joint.registered_) return;
-  if (joint.constraint_) world_->removeConstraint(joint.constraint_.get());
+  if (joint.constraintInWorld_) world_->removeConstraint(joint.constraint_.get());
+  joint.constraintInWorld_ = false;
   joint.constraint_.reset();
   joint.builtA_ = joint.builtB_ = nullptr;
   std::size_t index = joint.index_;
@@ -50,7 +51,8 @@ void PhysicsWorld::RemoveJoint(CharacterJoint& joint) {
 
 void PhysicsWorld::JointChanged(CharacterJoint& joint) {
   if (!joint.registered_) return;
-  if (joint.constraint_) world_->removeConstraint(joint.constraint_.get());
+  if (joint.constraintInWorld_) world_->removeConstraint(joint.constraint_.get());
+  joint.constraintInWorld_ = false;
   joint.constraint_.reset();
   joint.builtA_ = joint.builtB_ = nullptr;
   jointsDirty_ = true;
@@ -60,7 +62,8 @@ void PhysicsWorld::JointChanged(CharacterJoint& joint) {
 void PhysicsWorld::DestroyJointsOf(RigidBody& body) {
   for (CharacterJoint* joint : joints_) {
     if (joint->builtA_ != &body && joint->builtB_ != &body) continue;
-    world_->removeConstraint(joint->constraint_.get());
+    if (joint->constraintInWorld_) world_->removeConstraint(joint->constraint_.get());
+    joint->constraintInWorld_ = false;
     joint->constraint_.reset();
     joint->builtA_ = joint->builtB_ = nullptr;
     jointsDirty_ = true;
@@ -105,10 +108,38 @@ void PhysicsWorld::RebuildJoints() {
     }
     // Swing span 1 is about the frame's z axis and span 2 about its y axis.
     constraint->setLimit(swing2, swing1, twist);
-    world_->addConstraint(constraint.get(), !joint->enableCollision_);
+    joint->constraintInWorld_ = false;  // joins the world with its bodies, in UpdateMemberships
     joint->constraint_ = std::move(constraint);
     joint->builtA_ = a;
     joint->builtB_ = b;
+  }
+}
+
+// Bodies that can touch or move nothing leave the Bullet world, and come back when they get a collider, turn
+// dynamic or are tied to a dynamic body; a joint's constraint is in the world while both its bodies are.
+void PhysicsWorld::UpdateMemberships() {
+  for (RigidBody* body : bodies_) body->slot_->held = false;
+  for (CharacterJoint* joint : joints_) {
+    if (!joint->constraint_) continue;
+    RigidBody* a = joint->builtA_;
+    RigidBody* b = joint->builtB_;
+    if (b && !b->isKinematic()) a->slot_->held = true;
+    if (b && !a->isKinematic()) b->slot_->held = true;
+  }
+  for (RigidBody* body : bodies_) {
+    BodySlot& slot = *body->slot_;
+    bool wanted = !body->isKinematic() || !slot.solids.empty() || !slot.triggers.empty() || slot.held;
+    if (wanted == InWorld(*slot.rb)) continue;
+    if (wanted) world_->addRigidBody(slot.rb.get(), -1, -1);
+    else world_->removeRigidBody(slot.rb.get());
+  }
+  for (CharacterJoint* joint : joints_) {
+    if (!joint->constraint_) continue;
+    bool wanted = InWorld(*joint->builtA_->slot_->rb) && (!joint->builtB_ || InWorld(*joint->builtB_->slot_->rb));
+    if (wanted == joint->constraintInWorld_) continue;
+    if (wanted) world_->addConstraint(joint->constraint_.get(), !joint->enableCollision_);
+    else world_->removeConstraint(joint->constraint_.get());
+    joint->constraintInWorld_ = wanted;
   }
 }
 

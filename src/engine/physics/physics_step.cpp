@@ -25,6 +25,7 @@ void PhysicsWorld::FlushPending() {
   for (RigidBody* body : bodies_)
     if (body->slot_->dirty) RebuildCompound(*body);
   if (jointsDirty_) RebuildJoints();
+  UpdateMemberships();
   pending_ = false;
 }
 
@@ -39,7 +40,7 @@ void PhysicsWorld::SyncBodies() {
     btRigidBody& rb = *slot.rb;
     rb.setCenterOfMassTransform(ToBt(pose.position, pose.rotation) * btTransform(btQuaternion::getIdentity(), ToBt(slot.com)));
     if (!body->isKinematic()) rb.activate(true);
-    world_->updateSingleAabb(&rb);
+    if (InWorld(rb)) world_->updateSingleAabb(&rb);
     if (rescaled) {
       for (Collider* collider : slot.solids) collider->slot_->built = false;
       slot.dirty = true;
@@ -76,7 +77,7 @@ void PhysicsWorld::SyncColliders() {
     if (!slot.childMoved) continue;
     slot.childMoved = false;
     slot.compound->recalculateLocalAabb();
-    world_->updateSingleAabb(slot.rb.get());
+    if (InWorld(*slot.rb)) world_->updateSingleAabb(slot.rb.get());
   }
 }
 
@@ -193,7 +194,7 @@ void PhysicsWorld::UpdateMovingAabbs() {
   moving.clear();
   for (RigidBody* body : bodies_) {
     BodySlot& slot = *body->slot_;
-    moving.push_back(slot.rb.get());
+    if (InWorld(*slot.rb)) moving.push_back(slot.rb.get());
     for (Collider* collider : slot.triggers) moving.push_back(collider->slot_->object.get());
   }
   std::sort(moving.begin(), moving.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
@@ -314,9 +315,14 @@ void PhysicsWorld::PhysicsStep(float dt) {
   ++stepCount_;
   // Static objects settle into the broadphase's fixed tree one by one, which leaves it lopsided for a
   // road laid out in a line (rays then walk most of it); rebuild the trees, at most twice a second.
+  // Top-down all the way to small groups: Bullet's default pairs up the last 128 leaves of a branch
+  // bottom-up, which costs the cube of their count.
   ++stepsSinceRebuild_;
   if (staticChanges_ > 0 && stepsSinceRebuild_ >= 25) {
-    static_cast<btDbvtBroadphase&>(*broadphase_).optimize();
+    constexpr int kBottomUpLeaves = 8;
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
+    broadphase.m_sets[0].optimizeTopDown(kBottomUpLeaves);
+    broadphase.m_sets[1].optimizeTopDown(kBottomUpLeaves);
     staticChanges_ = 0;
     stepsSinceRebuild_ = 0;
   }

@@ -285,7 +285,8 @@ void PhysicsWorld::DestroyWorld() {
   if (!world_) return;
   for (CharacterJoint* joint : joints_)
     if (joint->constraint_) {
-      world_->removeConstraint(joint->constraint_.get());
+      if (joint->constraintInWorld_) world_->removeConstraint(joint->constraint_.get());
+      joint->constraintInWorld_ = false;
       joint->constraint_.reset();
       joint->builtA_ = joint->builtB_ = nullptr;
     }
@@ -300,7 +301,7 @@ void PhysicsWorld::DestroyWorld() {
   }
   for (RigidBody* body : bodies_) {
     BodySlot& slot = *body->slot_;
-    if (slot.rb) world_->removeRigidBody(slot.rb.get());
+    if (slot.rb && InWorld(*slot.rb)) world_->removeRigidBody(slot.rb.get());
     slot.rb.reset();
     slot.compound.reset();
     slot.solids.clear();
@@ -437,6 +438,7 @@ btTransform PhysicsWorld::ShapeTransform(const Collider& collider) {
 }
 
 void PhysicsWorld::Readd(btCollisionObject& object) {
+  if (!InWorld(object)) return;  // a body waiting outside is filtered when it joins
   if (btRigidBody* rb = btRigidBody::upcast(&object)) {
     world_->removeRigidBody(rb);
     world_->addRigidBody(rb, -1, -1);
@@ -689,7 +691,8 @@ void PhysicsWorld::AddBody(RigidBody& body) {
   slot.rb->setCollisionFlags(slot.rb->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   slot.rb->setCenterOfMassTransform(ToBt(slot.lastPose.position, slot.lastPose.rotation) * btTransform(btQuaternion::getIdentity(), ToBt(slot.com)));
   ApplyBodySettings(body);
-  world_->addRigidBody(slot.rb.get(), -1, -1);
+  // A kinematic body waits outside the world until the flush knows its colliders and joints.
+  if (!body.isKinematic()) world_->addRigidBody(slot.rb.get(), -1, -1);
   bodiesByNode_.emplace(&node, &body);
   ++bodiesVersion_;
   // Colliders below now belong to this body if it is their nearest.
@@ -718,7 +721,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
     if (collider->slot_->body == &body && std::find(members.begin(), members.end(), collider) == members.end())
       members.push_back(collider);
   for (Collider* collider : members) Detach(*collider);
-  world_->removeRigidBody(slot.rb.get());
+  if (InWorld(*slot.rb)) world_->removeRigidBody(slot.rb.get());
   slot.rb.reset();
   slot.compound.reset();
   slot.solids.clear();
@@ -738,13 +741,15 @@ void PhysicsWorld::BodySettingsChanged(RigidBody& body) {
   BodySlot& slot = *body.slot_;
   bool wasKinematic = slot.rb->isKinematicObject();
   if (wasKinematic != body.isKinematic()) {
-    world_->removeRigidBody(slot.rb.get());
+    bool inWorld = InWorld(*slot.rb);
+    if (inWorld) world_->removeRigidBody(slot.rb.get());
     ApplyBodySettings(body);
     if (!body.isKinematic()) {
       slot.rb->setLinearVelocity(btVector3(0, 0, 0));
       slot.rb->setAngularVelocity(btVector3(0, 0, 0));
     }
-    world_->addRigidBody(slot.rb.get(), -1, -1);
+    if (inWorld) world_->addRigidBody(slot.rb.get(), -1, -1);
+    UpdateMemberships();
     slot.rb->activate(true);
     return;
   }

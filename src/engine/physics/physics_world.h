@@ -143,8 +143,13 @@ struct BodySlot {
   bool registered = false;
   bool dirty = false;
   bool childMoved = false;
+  bool held = false;                // kinematic, but a joint ties it to a dynamic body
   std::size_t index = 0;
 };
+
+// Whether a body's Bullet object is in the Bullet world. A kinematic body without colliders that no joint
+// ties to a dynamic body can touch nothing and move nothing: it waits outside, still posed every step.
+inline bool InWorld(const btCollisionObject& object) { return object.getBroadphaseHandle() != nullptr; }
 
 class PhysicsWorld final : public EngineSystem {
  public:
@@ -218,6 +223,7 @@ class PhysicsWorld final : public EngineSystem {
   void Readd(btCollisionObject& object);
   void DropPairs(const Collider& collider);
   void RebuildJoints();
+  void UpdateMemberships();
   void DestroyJointsOf(RigidBody& body);
 
   void SyncBodies();
