@@ -120,6 +120,9 @@ class Driver final : public PickupRider {
   // Shot, total: a further shot of a burst is about to run.
   engine::Event<int, int> onGunAttack;
 
+  // The weapon's feature is `feature` and acts: from the unlock level of the game constants on.
+  bool HasFeature(WeaponFeatures feature) const;
+
  private:
   // The part thrown away at death or by a hit: detached to the scene root with a collider of kind T and
   // a rigid body moving at `velocity`. Nothing for a missing part.
@@ -134,9 +137,7 @@ class Driver final : public PickupRider {
   void FireMuzzle();
   // The stored target, or null once its object is gone.
   IAttackTarget* target() const;
-  // Features act only from the unlock level of the game constants on.
   bool FeatureUnlocked() const;
-  bool HasFeature(WeaponFeatures feature) const;
 
   const WeaponTemplate* weapon_ = nullptr;
   const WeaponAttributeTemplate* weaponAttribute_ = nullptr;

@@ -21,13 +21,6 @@ namespace halvik {
 
 namespace {
 
-// A weapon feature acts from the unlock level of the rider's weapon on.
-bool WeaponFeature(const Driver* rider, WeaponFeatures feature) {
-  if (!rider || !rider->weapon() || rider->weapon()->features != feature) return false;
-  const ConstantTemplate* constants = GameManager::config ? GameManager::config->constant : nullptr;
-  return constants && rider->tempWeaponLevel >= constants->Equipment_unLock_FeaturesLevel;
-}
-
 int AtLeastTen(float value) { return std::max(static_cast<int>(std::ceil(value)), 10); }
 
 }  // namespace
@@ -166,7 +159,7 @@ void Motorcycle::BeAttacked(Motorcycle& aggressor, engine::Vector3 hitPoint, int
 
   Driver* attackerRider = aggressor.driver();
   // A rebound may have killed the aggressor: a dead racer steals no life.
-  if (aggressor.alive() && WeaponFeature(attackerRider, WeaponFeatures::absorbHP)) {
+  if (aggressor.alive() && attackerRider && attackerRider->HasFeature(WeaponFeatures::absorbHP)) {
     int value = 0;
     attackerRider->GetAbsorbHP(damage, value);
     aggressor.HP = std::min(aggressor.HP + value, aggressor.initialHP);
@@ -174,7 +167,7 @@ void Motorcycle::BeAttacked(Motorcycle& aggressor, engine::Vector3 hitPoint, int
   }
 
   Driver* rider = mDriver.get();
-  if (WeaponFeature(rider, WeaponFeatures::revenge)) rider->AccumulateDamage(damage);
+  if (rider && rider->HasFeature(WeaponFeatures::revenge)) rider->AccumulateDamage(damage);
 
   // A weapon row without a hit effect plays none (the lookup would warn about a nameless effect).
   const std::string effectName = aggressor.hitEffect();
@@ -243,7 +236,7 @@ void Motorcycle::BeAttacked(int ATK, Boss* boss) {
     (void)boss;
   }
   Driver* rider = mDriver.get();
-  if (WeaponFeature(rider, WeaponFeatures::revenge)) rider->AccumulateDamage(ATK);
+  if (rider && rider->HasFeature(WeaponFeatures::revenge)) rider->AccumulateDamage(ATK);
 
   if (mIsFever) {
     onBeAttacked.Invoke(this, nullptr, 0);
