@@ -21,6 +21,7 @@
 #include "progression/challenge_manager.h"
 #include "progression/game_manager.h"
 #include "progression/theme_manager.h"
+#include "world/boss.h"
 #include "world/driver.h"
 #include "world/game_world_map.h"
 #include "world/map_unit_vehicle.h"
@@ -275,7 +276,12 @@ void GameWorldLevelInfo::UpdateBossBar(int hp, int maxHP) {
 }
 
 void GameWorldLevelInfo::UpdateBossLevel() {
-  if (!boss) EmptyBossBar();
+  Boss* target = boss.get();
+  if (!target) {
+    EmptyBossBar();
+    return;
+  }
+  UpdateBossBar(target->HP(), target->template_().maxHP);
 }
 
 void GameWorldLevelInfo::EmptyBossBar() {
@@ -307,6 +313,35 @@ void GameWorldLevelInfo::ShowReboundHP(Motorcycle& motor, int hpValue) {
 
 void GameWorldLevelInfo::ShowAbsorbHP(Motorcycle& motor, int hpValue) {
   ShowOverRider(motor, localeText_lifeSteal + std::to_string(hpValue), kRed);
+}
+
+void GameWorldLevelInfo::ShowReboundHP(Boss& target, int hpValue) {
+  ShowFloatingText(target.GetGunAttackPosition(), localeText_rebound + std::to_string(hpValue), reboundColor(),
+                   kEmphasis, kEmphasisFade, kEmphasisLifetime);
+}
+
+MotorcycleHost* GameWorldLevelInfo::player() const { return host.get(); }
+
+void GameWorldLevelInfo::SetPlayer(MotorcycleHost& motor) { host = &motor; }
+
+void GameWorldLevelInfo::ShowAttackBoss(Boss& target, int danmage, bool isRockt) {
+  MotorcycleHost* player = host.get();
+  if (!player) return;
+  Driver* rider = player->driver();
+  // Both flags are read, so both are cleared whatever the first says.
+  const bool critical = rider && rider->LastAttckIsCritical();
+  const bool revenge = rider && rider->LastAttckIsRevenge();
+  std::optional<engine::Color> color;
+  if (critical) color = kRed;
+  if (revenge) color = kRevengeColor;
+  if (isRockt) color = kRed;
+  const bool emphasised = critical || revenge || isRockt;
+  std::string text = (critical ? localeText_crit : std::string()) + (revenge ? localeText_retaliate : std::string()) +
+                     std::to_string(danmage);
+  engine::Node* anchor = target.flyTextTarget();
+  MakeFloatingText(anchor ? anchor->position() : target.node().position(), text, color,
+                   emphasised ? kEmphasis : 1.0f, emphasised ? kEmphasisFade : kPlainFade,
+                   emphasised ? kEmphasisLifetime : kPlainLifetime, kAnchorRise);
 }
 
 void GameWorldLevelInfo::ShowOverRider(Motorcycle& motor, std::string_view text, engine::Color color) {

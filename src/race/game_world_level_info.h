@@ -78,6 +78,11 @@ class GameWorldLevelInfo : public engine::Component {
   void ShowMiss(Motorcycle& motor);
   void ShowReboundHP(Motorcycle& motor, int hpValue);
   void ShowAbsorbHP(Motorcycle& motor, int hpValue);
+  // At the boss's gun aim point.
+  void ShowReboundHP(Boss& boss, int hpValue);
+  // Damage dealt to the boss, at its "flyTextTarget": prefixed and coloured by the player's rider's last
+  // critical and revenge flags (which reading clears), red for a rocket. Nothing without `host`.
+  void ShowAttackBoss(Boss& boss, int danmage, bool isRockt);
   // The player's last attack value over a rival that was hit, and the rival's own HP bar tween. Nothing
   // without `host` or when the last attack was below 1.
   void ShowAttackAI(MotorcycleAI& ai);
@@ -94,6 +99,10 @@ class GameWorldLevelInfo : public engine::Component {
   void OnCreate() override;
   void OnUpdate() override;
   void OnDestroy() override;
+
+  // The player's vehicle (`host`), whose rider's flags the boss numbers read.
+  MotorcycleHost* player() const;
+  void SetPlayer(MotorcycleHost& motor);
 
   // The rebound colour, given as (248, 0, 255, 200) on the 0-255 scale.
   static engine::Color reboundColor();
