@@ -212,7 +212,13 @@ void GameWorldLevelInfo::InitThemeLevelInfo() {
   engine::Ref<engine::Node> holder = vvlevelNodes();
   for (int i = 0; i < n; ++i) {
     engine::Node& copy = engine::Templates::Instantiate(*dot, holder.get());
-    copy.SetLocalPosition({-kDotPitch * 0.5f * static_cast<float>(n - 1) + kDotPitch * static_cast<float>(i), 0, 0});
+    const float x = -kDotPitch * 0.5f * static_cast<float>(n - 1) + kDotPitch * static_cast<float>(i);
+    // A laid-out node's local position is its anchored position (the dots are centred in their holder).
+    if (auto* rect = copy.Get<engine::ui::Rect>()) {
+      rect->SetAnchoredPosition({x, 0});
+    } else {
+      copy.SetLocalPosition({x, 0, 0});
+    }
     copy.Get<Image>()->SetColor(i < c ? kPlayedDot : i == c ? kCurrentDot : kComingDot);
     const LevelType type = levels[static_cast<std::size_t>(i)] ? levels[static_cast<std::size_t>(i)]->type : LevelType::normal;
     if (type != LevelType::bonus && type != LevelType::boss) {

@@ -5,14 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "data/world_tables.h"
 #include "engine/node.h"
 #include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_fixture.h"
+#include "framework/halvik_utils.h"
+#include "framework/panex_atlas.h"
 #include "progression/game_manager.h"
+#include "progression/theme_manager.h"
 #include "race/game_world_level_info.h"
+#include "support/log_watch.h"
 
 namespace halvik {
 namespace {
@@ -142,6 +148,169 @@ TEST(GameWorldLevelInfoColour, ReboundReadsOnTheByteScale) {
   EXPECT_FLOAT_EQ(rebound.g, 0);
   EXPECT_FLOAT_EQ(rebound.b, 1);
   EXPECT_FLOAT_EQ(rebound.a, 200.0f / 255.0f);
+}
+
+// The pre-race and in-race groups, on the shipped theme sequence.
+class LevelInfoModeTest : public GameWorldLevelInfoTest {
+ protected:
+  void SetUp() override {
+    GameWorldLevelInfoTest::SetUp();
+    if (!GameManager::config) {
+      auto rows = MainTemplate::Lis();
+      GameManager::config = rows.empty() ? nullptr : rows.front();
+    }
+    ThemeManager::Instance();
+  }
+  void TearDown() override {
+    ThemeManager::Reset();
+    GameWorldLevelInfoTest::TearDown();
+  }
+  bool Active(const char* name) const {
+    Node* found = hud->node().Find(name);
+    if (!found) ADD_FAILURE() << "no node " << name;
+    return found && found->activeSelf();
+  }
+  // Below the HUD at any depth.
+  Node* Deep(const char* name) const {
+    Node* found = HalvikUtils::FindNodeInAllChildren(&hud->node(), name);
+    if (!found) ADD_FAILURE() << "no node " << name;
+    return found;
+  }
+  std::string TextAt(const char* name) const {
+    Node* found = Deep(name);
+    return found ? found->Get<ui::Text>()->text() : "<none>";
+  }
+};
+
+TEST_F(LevelInfoModeTest, EachModeShowsItsPreRaceGroupAndPlaySwitchesToTheRaceGroup) {
+  using Mode = GameScene::SceneMode;
+  const char* kGroups[] = {"launchNode", "challengeNode", "newyearBeastNode", "inGameNode", "bossNode"};
+  struct Case {
+    const char* name;
+    Mode mode;
+    LevelType type;
+    const char* before;  // the one group shown before the race, or none
+    const char* after;
+    const char* bossTitleKey;
+  };
+  const Case cases[] = {
+      {"normal level", Mode::normal, LevelType::normal, "launchNode", "inGameNode", nullptr},
+      {"bonus level", Mode::normal, LevelType::bonus, "launchNode", "inGameNode", nullptr},
+      {"boss level", Mode::normal, LevelType::boss, "launchNode", "bossNode", "@20002"},
+      {"one-life challenge", Mode::challenge, LevelType::normal, "challengeNode", "inGameNode", nullptr},
+      {"star war", Mode::newyear, LevelType::boss, "newyearBeastNode", "bossNode", "@29008"},
+      {"boss challenge", Mode::challenge_boss, LevelType::boss, nullptr, "bossNode", "@20002"},
+  };
+  // The one-life challenge's progress strip is not shipped yet: its load fails, the header still shows.
+  testing_support::ExpectLog(engine::LogLevel::Error, "ChallengeLevelsInfo");
+  testing_support::ExpectLog(engine::LogLevel::Warning, "challenge progress strip");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Destroy(hud->node());
+    Frames(1);
+    hud = &GameWorldLevelInfo::Create(*topLayer, c.type, c.mode);
+    for (const char* group : kGroups) EXPECT_EQ(Active(group), c.before && std::string(group) == c.before) << group;
+    hud->Play();
+    for (const char* group : kGroups) EXPECT_EQ(Active(group), std::string(group) == c.after) << group;
+    if (c.bossTitleKey) EXPECT_EQ(TextAt("bossTitle"), GameManager::GetText(c.bossTitleKey));
+    Frames(2);  // the strip's layout load answers on a later frame
+  }
+}
+
+TEST_F(LevelInfoModeTest, NormalAndBonusLevelsFillTheCaptionLevelNumberAndBarColours) {
+  const int played = ThemeManager::Instance().playTimes();
+  hud->SetLevelTypeAndMode(LevelType::normal, GameScene::SceneMode::normal);
+  EXPECT_EQ(TextAt("level"), GameManager::GetText("@2022", played + 1));
+  EXPECT_EQ(TextAt("levelIndex"), std::to_string(played + 1));
+  EXPECT_EQ(TextAt("description"), "");
+  EXPECT_FALSE(hud->node().Find("inGameNode/start/diamond")->activeSelf());
+
+  engine::Destroy(hud->node());
+  Frames(1);
+  hud = &GameWorldLevelInfo::Create(*topLayer, LevelType::bonus, GameScene::SceneMode::normal);
+  EXPECT_EQ(TextAt("levelIndex"), "");
+  EXPECT_EQ(TextAt("description"), GameManager::GetText("@19001"));
+  EXPECT_TRUE(hud->node().Find("inGameNode/start/diamond")->activeSelf());
+  EXPECT_EQ(hud->node().Find("inGameNode/start/bg")->Get<ui::Image>()->color(),
+            engine::Color(0.99215686f, 0.40784314f, 0.5686275f, 1));
+  EXPECT_EQ(hud->node().Find("inGameNode/gameProgress")->Get<ui::Image>()->color(),
+            engine::Color(0.93333334f, 0.29411766f, 0.32156864f, 1));
+}
+
+TEST_F(LevelInfoModeTest, TheHudShowsAndHidesAtOnce) {
+  auto* group = hud->node().Get<ui::CanvasGroup>();
+  hud->Hide();
+  EXPECT_EQ(group->alpha(), 0);
+  EXPECT_FALSE(group->interactable());
+  EXPECT_FALSE(group->blocksRaycasts());
+  hud->Show();
+  EXPECT_EQ(group->alpha(), 1);
+  EXPECT_TRUE(group->interactable());
+  EXPECT_TRUE(group->blocksRaycasts());
+}
+
+// The strip of a theme of five levels, the third being played: a dot per level, 20 apart around the
+// middle, green behind, yellow-orange now, white ahead; bonus and boss dots carry their tag.
+TEST_F(LevelInfoModeTest, TheThemeStripHasADotPerLevelColouredByProgress) {
+  const LevelType types[] = {LevelType::normal, LevelType::bonus, LevelType::boss, LevelType::normal, LevelType::boss};
+  std::vector<LevelTemplate> levels(5);
+  ThemeTemplate row;
+  row.icon = "theme_desert";
+  ThemeTemplate nextRow;
+  nextRow.icon = "theme_snow";
+  for (int i = 0; i < 5; ++i) {
+    levels[static_cast<std::size_t>(i)].type = types[i];
+    row.levelList.push_back(&levels[static_cast<std::size_t>(i)]);
+  }
+  Theme theme(row);
+  Theme next(nextRow);
+  theme.next = &next;
+  ThemeManager& themes = ThemeManager::Instance();
+  themes.currentTheme = &theme;
+  themes.currentLevelIndexInTheme = 2;
+  hud->SetLevelTypeAndMode(LevelType::boss, GameScene::SceneMode::normal);
+  Frames(1);
+
+  EXPECT_FLOAT_EQ(Deep("levelInfoBg")->Get<ui::Rect>()->sizeDelta().x, 420);
+  EXPECT_EQ(Deep("currentThemeIcon")->Get<ui::Image>()->sprite(), PanexAtlas::GetSprite("theme_desert"));
+  EXPECT_EQ(Deep("nextThemeIcon")->Get<ui::Image>()->sprite(), PanexAtlas::GetSprite("theme_snow"));
+  Node* holder = Deep("levelNodes");
+  ASSERT_NE(holder, nullptr);
+  Node* dotTemplate = holder->Child(0);
+  EXPECT_FALSE(dotTemplate->activeSelf());
+  const float height = dotTemplate->Get<ui::Rect>()->sizeDelta().y;
+  struct Dot {
+    float x;
+    engine::Color color;
+    const char* tag;  // sprite of the tag, or none
+    bool swings;
+  };
+  const engine::Color green(0.4745098f, 1, 0.2549020f, 1), now(1, 0.78431374f, 0, 1), white(1, 1, 1, 1);
+  const Dot dots[] = {{-40, green, nullptr, false},
+                      {-20, green, "game_diamond", false},
+                      {0, now, "home_levelboss", true},
+                      {20, white, nullptr, false},
+                      {40, white, "home_levelboss", false}};
+  ASSERT_EQ(holder->ChildCount(), 6);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    Node& dot = *holder->Child(i + 1);
+    const Dot& want = dots[i];
+    EXPECT_TRUE(dot.activeSelf());
+    EXPECT_EQ(dot.Get<ui::Rect>()->anchoredPosition(), engine::Vector2(want.x, 0));
+    EXPECT_EQ(dot.Get<ui::Image>()->color(), want.color);
+    Node* tag = dot.Find("tag");
+    if (!want.tag) {
+      EXPECT_TRUE(tag == nullptr || tag->destroyPending());
+      EXPECT_FLOAT_EQ(dot.Get<ui::Rect>()->sizeDelta().y, height);
+      continue;
+    }
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->Get<ui::Image>()->sprite(), PanexAtlas::GetSprite(want.tag));
+    EXPECT_FLOAT_EQ(dot.Get<ui::Rect>()->sizeDelta().y, height + 12);
+    EXPECT_EQ(engine::Tween::IsTweening(*tag), want.swings);
+  }
+  themes.currentTheme = nullptr;
 }
 
 }  // namespace
