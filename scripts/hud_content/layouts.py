@@ -145,7 +145,7 @@ def write_all():
 
     drag = node("DragToControlPanel", [stretch(), {"type": "Image", "color": [0.04, 0.04, 0.08, 0.7], "raycastTarget": False},
                                        group()], [
-        node("@37001", [rect(anchoredPosition=[0, -120], sizeDelta=[640, 60]), text("", 38), outline()]),
+        node("@37001", [rect(anchoredPosition=[0, -120], sizeDelta=[660, 60]), text("", 30), outline()]),
         node("track", [rect(anchoredPosition=[0, -250], sizeDelta=[420, 16]),
                        img("hud_bar", [1, 1, 1, 0.35], imageType=1, pixelsPerUnitMultiplier=4)]),
         node("Image", [rect(anchoredPosition=[-150, -270], sizeDelta=[120, 120]), img("game_finger", preserveAspect=True),
