@@ -45,7 +45,9 @@ TEST_F(AttackCDTipsTest, AReloadOf08sWithFiveShotsCountsUpAndFillsTheRingTo76Per
     ++frames;
     if (counted.empty() || counted.back() != Counter().text()) counted.push_back(Counter().text());
     EXPECT_NEAR(Child("circleValue").fillAmount(), 0.76f * Child("bulletValue").fillAmount(), 1e-4);
-    if (Counter().text() != "5") EXPECT_LT(Child("bulletValue").fillAmount(), 1) << "the whole burst shows at the end only";
+    if (Counter().text() != "5") {
+      EXPECT_LT(Child("bulletValue").fillAmount(), 1) << "the whole burst shows at the end only";
+    }
   }
   EXPECT_EQ(counted, (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
   EXPECT_NEAR(frames, 48, 1) << "0.8 s";

@@ -212,7 +212,9 @@ TEST_F(LevelInfoModeTest, EachModeShowsItsPreRaceGroupAndPlaySwitchesToTheRaceGr
     for (const char* group : kGroups) EXPECT_EQ(Active(group), c.before && std::string(group) == c.before) << group;
     hud->Play();
     for (const char* group : kGroups) EXPECT_EQ(Active(group), std::string(group) == c.after) << group;
-    if (c.bossTitleKey) EXPECT_EQ(TextAt("bossTitle"), GameManager::GetText(c.bossTitleKey));
+    if (c.bossTitleKey) {
+      EXPECT_EQ(TextAt("bossTitle"), GameManager::GetText(c.bossTitleKey));
+    }
     Frames(2);  // the strip's layout load answers on a later frame
   }
 }

@@ -178,7 +178,9 @@ TEST_F(UrgentTaskPanelTest, PayingRecordsTheOutcomeAndAddsGemsOnlyForACompletedT
     EXPECT_EQ(urgent.at("result"), c.result);
     EXPECT_EQ(urgent.at("percentage"), c.percentage);
     EXPECT_EQ(urgent.at("percentage_desc"), c.desc);
-    if (c.gems > 0) EXPECT_EQ(Last("gt_get_coins").at("method"), "UrgentTask");
+    if (c.gems > 0) {
+      EXPECT_EQ(Last("gt_get_coins").at("method"), "UrgentTask");
+    }
     EXPECT_FALSE(panel.vvthumbnail()->parent()->activeSelf()) << "the badge is gone";
     engine::Destroy(panel.node());
     Frames(1);
