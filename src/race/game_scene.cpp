@@ -46,7 +46,11 @@
 #include "progression/progression_services.h"
 #include "progression/shop_manager.h"
 #include "progression/theme_manager.h"
+#include "race/attack_cd_tips.h"
+#include "race/drag_to_control_panel.h"
+#include "race/game_world_hp_bar.h"
 #include "race/game_world_level_info.h"
+#include "race/urgent_task_panel.h"
 #include "world/boss.h"
 #include "world/curved_map_controller.h"
 #include "world/driver.h"
@@ -56,6 +60,7 @@
 #include "world/map_unit_vehicle.h"
 #include "world/map_unit_walker.h"
 #include "world/motorcycle.h"
+#include "world/motorcycle_ai.h"
 #include "world/motorcycle_host.h"
 
 namespace halvik {
@@ -350,8 +355,9 @@ void GameScene::CreateHud() {
     engine::Log::Error("GameScene: the layout has no 'TopLayer'; the race has no HUD");
     return;
   }
-  levelInfo = &GameWorldLevelInfo::Create(*top);
+  levelInfo = &GameWorldLevelInfo::Create(*top, currentLevel->type, sceneMode);
   TokenBox::Create(*top);
+  if (currentLevel->type != LevelType::bonus) hpbar = &GameWorldHPBar::Create(*top);
 }
 
 void GameScene::CreateBoss() {
@@ -459,6 +465,7 @@ MotorcycleHost* GameScene::CreateMotorHost(engine::Vector3 pos) {
   }
   if (auto rig = vvFollowCamera())
     if (auto* follow = rig->Get<halvik::FollowCamera>()) follow->Target = &vehicle->node();
+  if (GameWorldHPBar* bar = hpbar.get()) bar->player = vehicle;
   if (IsBossLevel) {
     engine::Ref<MotorcycleHost> target(vehicle);
     WhenBoss([target](Boss& b) {
@@ -517,8 +524,19 @@ void GameScene::OnTouchBegin(engine::ui::PointerEventData& eventData) {
       }
       isContinue = false;
     }
+    DragToControlPanel::Hide();
     GameManager::SetTimeScale(1, 0.3f, 0);
-    if (levelInfo) levelInfo->node().SetActive(true);
+    if (GameWorldLevelInfo* hud = levelInfo.get()) {
+      if (host) {
+        hud->host = host;
+        hud->SetPlayer(*host);
+      }
+      hud->Show();
+    }
+    if (GameWorldHPBar* bar = hpbar.get()) {
+      bar->player = host;
+      bar->Show();
+    }
     ShowPause();
   } else if (sceneMode == SceneMode::normal) {
     SDKControllerBase::TrackLevel(ThemeManager::Instance().playTimes() + 1, true);
@@ -568,6 +586,21 @@ void GameScene::PlayGame() {
     if (sceneMode == SceneMode::challenge) v->StartRush(99999, false);
   }
   if (TokenBox* bar = TokenBox::instance.get()) bar->Hide();
+  if (GameWorldHPBar* bar = hpbar.get()) bar->Show();
+  if (GameWorldLevelInfo* hud = levelInfo.get()) {
+    hud->Play();
+    if (MotorcycleHost* v = host.get()) {
+      hud->host = v;
+      hud->SetPlayer(*v);
+    }
+    if (IsBossLevel) {
+      engine::Ref<GameWorldLevelInfo> hudRef(hud);
+      WhenBoss([hudRef](Boss& b) {
+        if (GameWorldLevelInfo* h = hudRef.get()) h->boss = &b;
+      });
+    }
+    hud->gameWorldMap = map;
+  }
   if (auto n = vvsetting()) ShowButton(*n, false, 0);
   HideGoback();
   ShowPause();
@@ -581,6 +614,11 @@ void GameScene::PlayGame() {
   if (sceneMode == SceneMode::normal)
     music = std::to_string(2002 + ThemeManager::Instance().currentThemeIndexInThemeList % 5);
   SampleSound2D::PlayBackground(music, 1, 1);
+  if (const auto& tasks = currentLevel->urgentTaskList; !tasks.empty()) {
+    std::size_t index = std::min(static_cast<std::size_t>(std::max(ThemeManager::Instance().cycleIndex(), 0)),
+                                 tasks.size() - 1);
+    if (tasks[index]) urgentTaskPanel = &UrgentTaskPanel::Create(*tasks[index]);
+  }
   if (lastTrialShopData) ++lastTrialShopDataUseCounter;
   if (PublishSettingData::channelType() == ChannelType::QuarnelWeixinMini) {
     SDKControllerBase::HideAllAds();
@@ -736,7 +774,8 @@ void GameScene::HideGoback() {
 
 void GameScene::OnClickPause() {
   HidePause();
-  if (levelInfo) levelInfo->node().SetActive(false);
+  if (GameWorldLevelInfo* hud = levelInfo.get()) hud->Hide();
+  if (GameWorldHPBar* bar = hpbar.get()) bar->Hide();
   // A running time-scale tween (a kill's slow motion speeding back up) would lift the scale under the
   // pause popup.
   GameManager::KillTimeScale();
@@ -746,7 +785,10 @@ void GameScene::OnClickPause() {
   PausePage::Create(
       layer,
       [self] {
-        if (GameScene* scene = self.get()) scene->gamePause = true;
+        GameScene* scene = self.get();
+        if (!scene) return;
+        scene->gamePause = true;
+        DragToControlPanel::Show();
       },
       [self] {
         GameScene* scene = self.get();
@@ -816,14 +858,17 @@ void GameScene::OnGemGetted() { ++gemRewardCount; }
 void GameScene::OnVehicleBeAttacked(MapUnitVehicle* vehicle, Motorcycle* aggressor, int) {
   if (!vehicle || !aggressor || aggressor != host.get()) return;
   if (!vehicle->alive()) ++killVehicleCount;
+  if (GameWorldLevelInfo* hud = levelInfo.get()) hud->ShowAttackVehicle(*vehicle);
 }
 
 void GameScene::OnAIBeAttacked(Motorcycle* victim, Motorcycle* aggressor, int) {
-  if (!victim || victim->HP > 0) return;
-  if (aggressor && aggressor == host.get()) {
+  if (!victim) return;
+  if (victim->HP <= 0 && aggressor && aggressor == host.get()) {
     ++killPlayerCount;
     Tell("a rival is killed by the player");
   }
+  if (auto* rival = dynamic_cast<MotorcycleAI*>(victim))
+    if (GameWorldLevelInfo* hud = levelInfo.get()) hud->ShowAttackAI(*rival);
 }
 
 void GameScene::OnHostBeAttacked(Motorcycle* victim, Motorcycle*, int) {
