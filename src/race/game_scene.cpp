@@ -795,6 +795,8 @@ void GameScene::OnClickPause() {
   engine::Time::SetScale(0);
   engine::Ref<GameScene> self(this);
   engine::Node* layer = vvPopupLayer().get();
+  // Over the overlays that went under the root canvas during the race (the urgent-task banner).
+  if (layer) layer->SetAsLastSibling();
   PausePage::Create(
       layer,
       [self] {

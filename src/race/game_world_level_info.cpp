@@ -318,19 +318,19 @@ void GameWorldLevelInfo::ShowAbsorbHP(Motorcycle& motor, int hpValue) {
   ShowOverRider(motor, localeText_lifeSteal + std::to_string(hpValue), kRed);
 }
 
-void GameWorldLevelInfo::ShowReboundHP(Boss& boss, int hpValue) {
-  ShowFloatingText(boss.GetGunAttackPosition(), localeText_rebound + std::to_string(hpValue), reboundColor(), 1.0f,
+void GameWorldLevelInfo::ShowReboundHP(Boss& target, int hpValue) {
+  ShowFloatingText(target.GetGunAttackPosition(), localeText_rebound + std::to_string(hpValue), reboundColor(), 1.0f,
                    kFadeTime, kLifetime);
 }
 
 MotorcycleHost* GameWorldLevelInfo::player() const { return player_.get(); }
 
-void GameWorldLevelInfo::SetPlayer(MotorcycleHost& host) { player_ = &host; }
+void GameWorldLevelInfo::SetPlayer(MotorcycleHost& vehicle) { player_ = &vehicle; }
 
-void GameWorldLevelInfo::ShowAttackBoss(Boss& boss, int danmage, bool isRockt) {
-  MotorcycleHost* host = player_.get();
-  if (!host) return;
-  Driver* rider = host->driver();
+void GameWorldLevelInfo::ShowAttackBoss(Boss& target, int danmage, bool isRockt) {
+  MotorcycleHost* vehicle = player_.get();
+  if (!vehicle) return;
+  Driver* rider = vehicle->driver();
   // Both flags are read, so both are cleared whatever the first says.
   const bool critical = rider && rider->LastAttckIsCritical();
   const bool revenge = rider && rider->LastAttckIsRevenge();
@@ -348,8 +348,8 @@ void GameWorldLevelInfo::ShowAttackBoss(Boss& boss, int danmage, bool isRockt) {
   }
   if (isRockt) color = kRocketColor;
   text += std::to_string(danmage);
-  engine::Node* anchor = boss.flyTextTarget();
-  const engine::Vector3 at = anchor ? anchor->position() : boss.node().position();
+  engine::Node* anchor = target.flyTextTarget();
+  const engine::Vector3 at = anchor ? anchor->position() : target.node().position();
   const bool emphasised = critical || revenge || isRockt;
   ShowFloatingText(at, text, color, 1.0f, emphasised ? kFadeTime : kPlainFadeTime,
                    emphasised ? kLifetime : kPlainLifetime);

@@ -34,7 +34,7 @@ class PausePopupTest : public testing_support::EngineFixture {
     }
     return nullptr;
   }
-  static void Press(PausePage& page, engine::Node* button) {
+  static void Press(engine::Node* button) {
     ASSERT_NE(button, nullptr);
     button->Get<CustomButton>()->onClick.Invoke();
   }
@@ -55,7 +55,7 @@ TEST_F(PausePopupTest, ContinueClosesAndRunsTheCloseCallbackOnly) {
   PausePage* page = Open([&] { ++closed; }, [&] { ++goback; });
   ASSERT_NE(page, nullptr);
   engine::Ref<PausePage> ref(page);
-  Press(*page, page->vvcontinueBtn().get());
+  Press(page->vvcontinueBtn().get());
   Frames(1);
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(goback, 0);
@@ -67,7 +67,7 @@ TEST_F(PausePopupTest, MainMenuRunsTheGobackCallbackAndKeepsThePopup) {
   PausePage* page = Open([&] { ++closed; }, [&] { ++goback; });
   ASSERT_NE(page, nullptr);
   engine::Ref<PausePage> ref(page);
-  Press(*page, page->vvmainMenu().get());
+  Press(page->vvmainMenu().get());
   Frames(1);
   EXPECT_EQ(goback, 1);
   EXPECT_EQ(closed, 0);
@@ -78,8 +78,8 @@ TEST_F(PausePopupTest, MainMenuRunsTheGobackCallbackAndKeepsThePopup) {
 TEST_F(PausePopupTest, MissingCallbacksAreNotCalled) {
   PausePage* page = Open(nullptr, nullptr);
   ASSERT_NE(page, nullptr);
-  Press(*page, page->vvmainMenu().get());
-  Press(*page, page->vvcontinueBtn().get());
+  Press(page->vvmainMenu().get());
+  Press(page->vvcontinueBtn().get());
   Frames(1);
   EXPECT_EQ(engine::Scenes::FindFirst<PausePage>(), nullptr);
 }

@@ -123,12 +123,12 @@ TEST_F(GameSceneScreenshotTest, TheHudIsDrawnOverARaceInProgress) {
   ASSERT_NE(scene, nullptr);
   GameWorldMap& map = *scene->vvMapRoot_GameWorldMap();
   for (int i = 0; i < 600 && !map.elementsLoaded(); ++i) engine::Engine::Run(1);
-  engine::Camera* main = engine::Camera::main();
+  engine::Camera* eye = engine::Camera::main();
   engine::Camera* canvasEye = scene->vvCanvasCamera();
-  ASSERT_NE(main, nullptr);
+  ASSERT_NE(eye, nullptr);
   ASSERT_NE(canvasEye, nullptr);
   // Nothing is drawn until the frames the pictures show.
-  main->SetEnabled(false);
+  eye->SetEnabled(false);
   canvasEye->SetEnabled(false);
 
   const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
@@ -143,7 +143,7 @@ TEST_F(GameSceneScreenshotTest, TheHudIsDrawnOverARaceInProgress) {
   EXPECT_GT(scene->host->node().position().z, 20.0f) << "the race is under way";
 
   engine::Time::SetScale(0);
-  main->SetEnabled(true);
+  eye->SetEnabled(true);
   canvasEye->SetEnabled(true);
   // The follow camera settles on the held vehicle (it moves on unscaled time).
   auto withHud = Frame(60);

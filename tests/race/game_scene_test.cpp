@@ -84,10 +84,10 @@ class GameSceneTest : public WorldFixture {
     return WaitForTrack();
   }
   GameScene& WaitForTrack() {
-    GameScene* scene = GameScene::current();
-    EXPECT_NE(scene, nullptr);
-    for (int i = 0; i < 600 && scene && !scene->vvMapRoot_GameWorldMap()->elementsLoaded(); ++i) Frames(1);
-    return *scene;
+    GameScene* game = GameScene::current();
+    EXPECT_NE(game, nullptr);
+    for (int i = 0; i < 600 && game && !game->vvMapRoot_GameWorldMap()->elementsLoaded(); ++i) Frames(1);
+    return *game;
   }
   // A finger (pointer 0 unless told) on the screen, seen from the next frame on.
   static void Down(float x, float y, int id = 0) { engine::Input::FeedPointerDown(id, {x, y}); }
@@ -172,22 +172,23 @@ TEST_P(GameSceneModeTest, SetsUpTheModesLevelButtonsAndVehicle) {
   }
   ASSERT_NE(expected, nullptr);
   GameScene::sceneMode = c.mode;
-  GameScene& scene = Build();
-  EXPECT_EQ(scene.currentLevel, expected);
-  ASSERT_NE(scene.currentTheme, nullptr);
-  EXPECT_EQ(scene.currentTheme->template_, expectedTheme);
-  EXPECT_EQ(scene.vvHomePage()->activeSelf(), c.homePage);
-  EXPECT_EQ(scene.vvgoback()->activeSelf(), c.goback);
-  EXPECT_EQ(scene.gemRewardCount, expected->gemReward);
+  GameScene& game = Build();
+  EXPECT_EQ(game.currentLevel, expected);
+  ASSERT_NE(game.currentTheme, nullptr);
+  EXPECT_EQ(game.currentTheme->template_, expectedTheme);
+  EXPECT_EQ(game.vvHomePage()->activeSelf(), c.homePage);
+  EXPECT_EQ(game.vvgoback()->activeSelf(), c.goback);
+  EXPECT_EQ(game.gemRewardCount, expected->gemReward);
   EXPECT_EQ(GameScene::IsBossLevel, expected->type == LevelType::boss);
-  ASSERT_TRUE(scene.host);
-  EXPECT_NEAR(scene.host->node().position().x, 0.0f, 0.05f);
-  EXPECT_NEAR(scene.host->node().position().z, 0.0f, 0.5f);
-  EXPECT_FALSE(scene.isGamePlaying);
-  EXPECT_TRUE(scene.levelInfo);
-  EXPECT_EQ(static_cast<bool>(scene.hpbar), expected->type != LevelType::bonus);
-  if (c.mode == Mode::newyear)
-    EXPECT_NEAR(scene.vvMainCamera()->localEulerAngles().x, scene.initCameraLocalRotation.x - 10.0f, 0.01f);
+  ASSERT_TRUE(game.host);
+  EXPECT_NEAR(game.host->node().position().x, 0.0f, 0.05f);
+  EXPECT_NEAR(game.host->node().position().z, 0.0f, 0.5f);
+  EXPECT_FALSE(game.isGamePlaying);
+  EXPECT_TRUE(game.levelInfo);
+  EXPECT_EQ(static_cast<bool>(game.hpbar), expected->type != LevelType::bonus);
+  if (c.mode == Mode::newyear) {
+    EXPECT_NEAR(game.vvMainCamera()->localEulerAngles().x, game.initCameraLocalRotation.x - 10.0f, 0.01f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameSceneModeTest,
@@ -195,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, GameSceneModeTest,
                                            ModeCase{"challenge", Mode::challenge, false, true},
                                            ModeCase{"newyear", Mode::newyear, false, true},
                                            ModeCase{"challenge_boss", Mode::challenge_boss, false, true}),
-                         [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ModeCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // Every static hook of the set-up is added once per load and removed by the next load, whatever the
 // number of loads; statics survive, the controller is new.
@@ -271,16 +272,16 @@ TEST_P(GameSceneEquipmentTest, LentItemsTakePrecedence) {
   if (c.nowWeapon >= 0) GameManager::nowTrailWeaponData = weaponAt(c.nowWeapon);
   GameScene::sceneMode = c.mode;
 
-  GameScene& scene = Build();
-  ASSERT_TRUE(scene.host);
+  GameScene& game = Build();
+  ASSERT_TRUE(game.host);
   const ShopDataMotorcycle* motor = c.motor < 0 ? shop.mSelectedMotorcycle : motorAt(c.motor);
   const ShopDataWeapon* weapon = c.weapon < 0 ? shop.mSelectedWeapon : weaponAt(c.weapon);
   int motorLevel = c.motor < 0 ? motor->level : motor->maxLevel;
   int weaponLevel = c.weapon < 0 ? weapon->level : weapon->maxLevel;
-  EXPECT_EQ(scene.host->motorTemplate(), motor->template_);
-  EXPECT_EQ(scene.host->attribute(),
+  EXPECT_EQ(game.host->motorTemplate(), motor->template_);
+  EXPECT_EQ(game.host->attribute(),
             motor->template_->attributeList.at(static_cast<std::size_t>(motorLevel - 1)));
-  Driver* rider = scene.host->driver();
+  Driver* rider = game.host->driver();
   ASSERT_NE(rider, nullptr);
   EXPECT_EQ(rider->weapon(), weapon->template_);
   EXPECT_EQ(rider->weaponAttribute(),
@@ -299,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
         EquipmentCase{"trial_offer_used_up_in_normal_mode", 0, Mode::normal, 4, -1, 1, -1, -1, -1, -1},
         EquipmentCase{"trial_offer_kept_in_challenge_mode", 0, Mode::challenge, 4, -1, 3, -1, -1, 4, -1},
         EquipmentCase{"trial_offer_weapon_and_trial_motor", 0, Mode::normal, -1, 3, 0, 6, -1, 6, 3}),
-    [](const ::testing::TestParamInfo<EquipmentCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EquipmentCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // The fixed shop positions of the early levels lie past shop lists that are too short: no item is lent
 // (logged) and the selected ones are ridden.
@@ -313,11 +314,11 @@ TEST_F(GameSceneTest, FixedShopPositionsPastTheListsLendNothing) {
   SetPlayTimes(2);
   ExpectLog(engine::LogLevel::Warning, "no motorcycle at shop position 13");
   ExpectLog(engine::LogLevel::Warning, "no weapon at shop position 23");
-  GameScene& scene = Build();
+  GameScene& game = Build();
   ShopManager& shop = ShopManager::Instance();
-  ASSERT_TRUE(scene.host);
-  EXPECT_EQ(scene.host->motorTemplate(), shop.mSelectedMotorcycle->template_);
-  EXPECT_EQ(scene.host->driver()->weapon(), shop.mSelectedWeapon->template_);
+  ASSERT_TRUE(game.host);
+  EXPECT_EQ(game.host->motorTemplate(), shop.mSelectedMotorcycle->template_);
+  EXPECT_EQ(game.host->driver()->weapon(), shop.mSelectedWeapon->template_);
   LeaveScene();
   ShopManager::Reset();
   GameManager::config = shipped;
@@ -328,21 +329,21 @@ TEST_F(GameSceneTest, FixedShopPositionsPastTheListsLendNothing) {
 // vehicle and starts nothing again.
 TEST_F(GameSceneTest, TouchStartsSteersAndIdles) {
   ExpectStartWarnings();
-  GameScene& scene = Build();
-  MotorcycleHost& host = *scene.host;
-  GameWorldMap& map = *scene.vvMapRoot_GameWorldMap();
+  GameScene& game = Build();
+  MotorcycleHost& host = *game.host;
+  GameWorldMap& map = *game.vvMapRoot_GameWorldMap();
   EXPECT_FALSE(map.isPlaying());
 
   const float x0 = Width() * 0.5f, y0 = Height() * 0.4f;
   Down(x0, y0);
   Frames(1);
-  EXPECT_TRUE(scene.isGamePlaying);
+  EXPECT_TRUE(game.isGamePlaying);
   EXPECT_TRUE(map.isPlaying());
   EXPECT_TRUE(host.isDrive);
   EXPECT_FALSE(host.isIdlingDrive);
   // The target jumped to where the vehicle was at the touch; it has moved on a frame since.
   EXPECT_NEAR(host.targetX, host.node().position().x, 0.1f);
-  EXPECT_FALSE(scene.vvHomePage()->activeSelf());
+  EXPECT_FALSE(game.vvHomePage()->activeSelf());
   EXPECT_EQ(Tracked("gt_start_play"), 1);
 
   // An eighth of the screen to the right: 2 world units.
@@ -383,19 +384,19 @@ TEST_F(GameSceneTest, TouchStartsSteersAndIdles) {
 // continue leaves it frozen until the next touch, which tweens the scale back to 1 in 0.3 s.
 TEST_F(GameSceneTest, PauseHoldsTimeScaleZeroUntilTheResumingTouch) {
   ExpectStartWarnings();
-  GameScene& scene = Build();
+  GameScene& game = Build();
   const float x0 = Width() * 0.5f, y0 = Height() * 0.4f;
   Down(x0, y0);
   Frames(1);
   Up(x0, y0);
   Frames(20);
-  ASSERT_TRUE(scene.vvpause()->activeSelf());
+  ASSERT_TRUE(game.vvpause()->activeSelf());
 
   // A kill's slow motion: 0.15 at once, tweened back to 1 over a second of real time.
   engine::Time::SetScale(0.15f);
   GameManager::SetTimeScale(1, 1, 0);
   Frames(5);
-  scene.vvpause_CustomButton()->onClick.Invoke();
+  game.vvpause_CustomButton()->onClick.Invoke();
   EXPECT_EQ(engine::Time::scale(), 0.0f);
   Frames(90);
   EXPECT_EQ(engine::Time::scale(), 0.0f) << "nothing lifts the scale under the pause popup";
@@ -404,24 +405,28 @@ TEST_F(GameSceneTest, PauseHoldsTimeScaleZeroUntilTheResumingTouch) {
   PausePage* page = engine::Scenes::FindFirst<PausePage>();
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->ready());
-  EXPECT_EQ(page->node().parent(), scene.vvPopupLayer().get());
-  float z = scene.host->node().position().z;
+  EXPECT_EQ(page->node().parent(), game.vvPopupLayer().get());
+  // Popups draw over the overlays that joined the root canvas during the race.
+  engine::Node& layer = *game.vvPopupLayer();
+  ASSERT_NE(layer.parent(), nullptr);
+  EXPECT_EQ(layer.parent()->Child(layer.parent()->ChildCount() - 1), &layer);
+  float z = game.host->node().position().z;
   page->vvcontinueBtn()->Get<CustomButton>()->onClick.Invoke();
   Frames(30);
-  EXPECT_TRUE(scene.gamePause);
+  EXPECT_TRUE(game.gamePause);
   EXPECT_EQ(engine::Time::scale(), 0.0f);
   EXPECT_NE(DragToControlPanel::instance(), nullptr);
-  EXPECT_FLOAT_EQ(scene.host->node().position().z, z) << "the world stays frozen after continue";
+  EXPECT_FLOAT_EQ(game.host->node().position().z, z) << "the world stays frozen after continue";
 
   Down(x0, y0);
   Frames(1);
-  EXPECT_FALSE(scene.gamePause);
+  EXPECT_FALSE(game.gamePause);
   Frames(10);
   EXPECT_GT(engine::Time::scale(), 0.0f);
   EXPECT_LT(engine::Time::scale(), 1.0f);
   Frames(15);
   EXPECT_FLOAT_EQ(engine::Time::scale(), 1.0f);
-  EXPECT_TRUE(scene.vvpause()->activeSelf());
+  EXPECT_TRUE(game.vvpause()->activeSelf());
   Up(x0, y0);
   Frames(1);
 }
@@ -430,12 +435,12 @@ TEST_F(GameSceneTest, PauseHoldsTimeScaleZeroUntilTheResumingTouch) {
 TEST_F(GameSceneTest, MainMenuFromThePauseLeavesForTheHomePage) {
   GameScene::sceneMode = Mode::newyear;
   ExpectMissingBoss(*NewyearLevel());
-  GameScene& scene = Build();
+  GameScene& game = Build();
   Down(10, 10);
   Frames(1);
   Up(10, 10);
   Frames(20);
-  scene.vvpause_CustomButton()->onClick.Invoke();
+  game.vvpause_CustomButton()->onClick.Invoke();
   Frames(5);
   PausePage* page = engine::Scenes::FindFirst<PausePage>();
   ASSERT_NE(page, nullptr);
@@ -443,30 +448,30 @@ TEST_F(GameSceneTest, MainMenuFromThePauseLeavesForTheHomePage) {
   EXPECT_EQ(GameScene::sceneMode, Mode::normal);
   EXPECT_TRUE(LoadingScene::Loading);
   EXPECT_EQ(LoadingScene::NextScene, "GameScene");
-  EXPECT_FALSE(scene.gamePause) << "the close callback is not raised";
+  EXPECT_FALSE(game.gamePause) << "the close callback is not raised";
 }
 
 // Challenge races have no pause button.
 TEST_F(GameSceneTest, ChallengeRacesHaveNoPauseButton) {
   ChallengeManager::instance().Start();
   GameScene::sceneMode = Mode::challenge;
-  GameScene& scene = Build();
+  GameScene& game = Build();
   Down(10, 10);
   Frames(1);
   Up(10, 10);
   Frames(20);
-  EXPECT_TRUE(scene.isGamePlaying);
-  EXPECT_FALSE(scene.vvpause()->activeSelf());
+  EXPECT_TRUE(game.isGamePlaying);
+  EXPECT_FALSE(game.vvpause()->activeSelf());
   EXPECT_EQ(Tracked("gt_challenge_start"), 1);
 }
 
 // The world curve is sampled along the whole track: its sampler gets the track's length once the
 // segments are placed.
 TEST_F(GameSceneTest, TheCurveSpansTheTracksRealLength) {
-  GameScene& scene = Build();
-  GameWorldMap& map = *scene.vvMapRoot_GameWorldMap();
+  GameScene& game = Build();
+  GameWorldMap& map = *game.vvMapRoot_GameWorldMap();
   ASSERT_GT(map.mapLength, 1.0f);
-  auto* curve = scene.vvMainCamera()->Get<CurvedMapController>();
+  auto* curve = game.vvMainCamera()->Get<CurvedMapController>();
   ASSERT_NE(curve, nullptr);
   EXPECT_FLOAT_EQ(curve->sampleFactor, 1.0f / map.mapLength);
 }
