@@ -23,11 +23,12 @@ class Event {
   using Token = std::uint64_t;
   using Function = std::function<void(Args...)>;
 
-  Token Add(Function fn) { return Push(std::move(fn), {}, nullptr, {}); }
+  // An empty function adds nothing and gets the token 0, which removes nothing.
+  Token Add(Function fn) { return fn ? Push(std::move(fn), {}, nullptr, {}) : 0; }
 
   // Skipped (and dropped) once `owner` is destroyed.
   Token Add(const Object& owner, Function fn) {
-    return Push(std::move(fn), Ref<const Object>(&owner), nullptr, {});
+    return fn ? Push(std::move(fn), Ref<const Object>(&owner), nullptr, {}) : 0;
   }
 
   // Returns false and adds nothing when `refuseDuplicate` is set and the pair is already listening.

@@ -135,6 +135,17 @@ TEST_F(UiKitTest, APopupWithoutOptionalNodesStillOpensAndCloses) {
   EXPECT_FALSE(handle);
 }
 
+TEST_F(UiKitTest, ANullCloseCallbackIsNotAdded) {
+  Node& layout = HalvikUtils::Instantiate("ui/framework_test/bare_popup.json", &canvas->node());
+  auto& popup = layout.Add<PopupPanel>();
+  Frames(1);
+  popup.onClose.Add(nullptr);
+  popup.onClose.Add(popup, nullptr);
+  EXPECT_EQ(popup.onClose.size(), 0u);
+  popup.Close();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
 TEST_F(UiKitTest, ButtonClicksOnlyWhenReleasedOverItself) {
   CustomButton& button = Button("ok");
   std::vector<std::string> clicks;
