@@ -7,8 +7,9 @@
 namespace halvik {
 
 const char* const kUsage =
-    "usage: halvik-moto [--headless] [--frames N] [--seed N] [--data-dir DIR] [--reset] [--screenshot FILE.png]\n"
+    "usage: halvik-moto [--headless] [--autoplay] [--frames N] [--seed N] [--data-dir DIR] [--reset] [--screenshot FILE.png]\n"
     "  --headless      run without a window and print what happens\n"
+    "  --autoplay      headless: after the start-up frames, race once with a scripted finger\n"
     "  --frames N      stop after N frames (headless default: 600)\n"
     "  --seed N        seed the random source (default: 1)\n"
     "  --data-dir DIR  keep the player's data in DIR\n"
@@ -52,6 +53,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       return line;
     } else if (arg == "--headless") {
       line.options.headless = true;
+    } else if (arg == "--autoplay") {
+      line.options.autoplay = true;
     } else if (arg == "--reset") {
       line.options.reset = true;
     } else if (arg == "--frames") {

@@ -69,7 +69,7 @@ int RunHeadless(const GameOptions& options, StartupWatch& watch) {
     if (watch.failed()) return StartupFailed(watch);
     PressOpenDialogs();
   }
-  int status = engine::App::QuitRequested() ? 0 : RunDemoRace();
+  int status = engine::App::QuitRequested() || !options.autoplay ? 0 : RunDemoRace();
   engine::App::NotifyQuit();
   PrintSummary(frames);
   return status;

@@ -10,6 +10,8 @@ namespace halvik {
 
 struct GameOptions {
   bool headless = false;
+  // Headless: after the start-up frames, one race through "GameScene" with a scripted finger.
+  bool autoplay = false;
   bool reset = false;
   std::optional<int> frames;
   std::uint32_t seed = 1;

@@ -7,8 +7,14 @@
 namespace halvik {
 
 inline constexpr std::string_view kFirstScene = "Startup";
+inline constexpr std::string_view kGameSceneFile = "scenes/GameScene.json";
 
-// `withView`: the placeholder race scene also builds its demo road (needs a renderer).
+// `withView` is kept for the callers that draw; every scene builds the same with or without a window.
 void RegisterScenes(bool withView);
+
+// Builds "GameScene" into the active scene: its layout from the scene file, then the controller on the
+// root node "GameScene", so the controller's creation step finds every node of the layout created.
+// False, logged, when the file is missing or has no such root.
+bool BuildGameScene();
 
 }  // namespace halvik

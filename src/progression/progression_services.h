@@ -10,6 +10,8 @@
 namespace halvik {
 
 class HalvikApplication;
+class LevelTemplate;
+class ThemeTemplate;
 
 struct ProgressionServices {
   // The running platform layer (the application root once it exists); null means no platform: no
@@ -25,6 +27,9 @@ struct ProgressionServices {
 class ChallengeBossPanel {
  public:
   static void UnlockBoss(int index, int level);
+  // The boss challenge chosen for the next race, kept across the scene reload.
+  static inline const ThemeTemplate* CurBossThemeTemplate = nullptr;
+  static inline const LevelTemplate* CurLevelTemplate = nullptr;
 };
 
 }  // namespace halvik

@@ -1,12 +1,243 @@
 #pragma once
-// What the race world reads of the race scene. Kept light: the world includes it.
+// The controller of "GameScene": the home page before a race and the race itself. Every load of the
+// scene builds a fresh controller (statics survive): its creation step picks the theme and level for the
+// static mode, builds the track, the rivals, the HUD and, on boss levels, the boss, runs the mode's init
+// (which creates the player's vehicle) and registers the touch area; the first touch starts the race; a
+// drag steers; the destruction step removes every static hook the creation step added.
+//
+// The race world includes this header (IsBossLevel), so it stays light: the scene base and forward
+// declarations only. Node accessors return nodes here; the typed ones live in the .cpp.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/vector.h"
+#include "engine/object.h"
+#include "framework/scene_base.h"
+#include "framework/ui_binding.h"
+
+namespace engine {
+class Camera;
+class Collider;
+class Node;
+class ParticleSystem;
+struct Collision;
+namespace ui {
+class PointerEventData;
+}
+}  // namespace engine
 
 namespace halvik {
 
-class GameScene {
+class AttackCDTips;
+class Boss;
+class BossTemplate;
+class CustomButton;
+class GamePropertyPanel;
+class GameWorldGunsight;
+class GameWorldHPBar;
+class GameWorldLevelInfo;
+class GameWorldMap;
+class LevelTemplate;
+class MapUnitDeathZone;
+class MapUnitVehicle;
+class MapUnitWalker;
+class Motorcycle;
+class MotorcycleHost;
+class PanexEvent;
+class Rocket;
+class ShopData;
+class StampMapRenderer;
+class Theme;
+class ThemeTemplate;
+class TreasureBox;
+class UrgentTaskPanel;
+
+class GameScene final : public SceneBase {
  public:
-  // True while the current race's level is a boss level; the race scene sets it before the racers play.
+  enum class SceneMode { normal = 0, challenge = 1, newyear = 2, challenge_boss = 3 };
+
+  // Mode of the next and the current load; written only by Enter.
+  static inline SceneMode sceneMode = SceneMode::normal;
+  // True while the current race's level is a boss level; set at every set-up, read by the racers.
   static inline bool IsBossLevel = false;
+  static inline bool HasAutoDisplaySignin = false;
+  static inline int LastShowTrialLevel = -1;
+  // The item lent by the trial offer for the next race, and the races started with it.
+  static inline ShopData* lastTrialShopData = nullptr;
+  static inline int lastTrialShopDataUseCounter = 0;
+
+  // Sets the mode, kills a pending time-scale tween and reloads "GameScene".
+  static void Enter(SceneMode mode, bool isHostDeadBack);
+  // The live controller of the loaded scene, or null.
+  static GameScene* current();
+
+  GameScene();
+  ~GameScene() override;
+
+  Page page() const override { return Page::GameScene; }
+  void OnCreate() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
+
+  // The player's vehicle at `pos` (y is set to 0), with the equipment the precedence of lent items picks.
+  MotorcycleHost* CreateMotorHost(engine::Vector3 pos);
+  void PlayGame();
+
+  // Fields of the race.
+  const LevelTemplate* currentLevel = nullptr;
+  Theme* currentTheme = nullptr;
+  engine::Ref<GameWorldGunsight> gunsight;
+  engine::Ref<MotorcycleHost> host;
+  engine::Ref<GameWorldLevelInfo> levelInfo;
+  engine::Ref<GameWorldHPBar> hpbar;
+  engine::Ref<engine::Node> deadHost;
+  engine::Ref<GamePropertyPanel> gamePropertyPanel;
+  engine::Ref<Boss> boss;
+  engine::Ref<engine::ParticleSystem> accEffect;
+  engine::Ref<AttackCDTips> attackCooldownTips;
+  engine::Ref<UrgentTaskPanel> urgentTaskPanel;
+  engine::Ref<Motorcycle> lastRevengedMotorcycle;
+  engine::Vector2 lastTouchScreenPoint;
+  engine::Vector3 initCameraLocalPosition;
+  engine::Vector3 initCameraLocalRotation;
+  bool isGamePlaying = false;
+  std::string deathType;
+  int deathRank = 0;
+  bool gamePause = false;
+  bool isContinue = false;
+  int killPlayerCount = 0;
+  int killVehicleCount = 0;
+  int continueTimes = 0;
+  int gemRewardCount = 0;
+  float playTimeRecord = 0;
+  float hostStartPosZ = 0;
+  engine::Ref<engine::Node> challengeFingerHint, starWarFingerHint, challengeBossFingerHint;
+  engine::Ref<StampMapRenderer> stampMapRenderer;
+  engine::Ref<Rocket> lastRocket;
+  engine::Ref<TreasureBox> lastTreasure;
+  bool isBulletTiming = false;
+  bool activeChallengeBtn = false, activeNewyearBtn = false, hasTrialPanelPopup = false;
+  std::vector<std::function<void()>> onBossCreated;
+  bool hasRocket = false;
+  bool isStrikedDeathZone = false;
+  int accTimes = 0;
+  float countDownTime = 0;
+  int countDownTotalTime = 0;
+
+  // The race is over for the player (finished or dead); set by the completion and death steps.
+  bool raceOver() const { return raceOver_; }
+  bool raceFinished() const { return raceFinished_; }
+  // Told what happens in the race, one sentence at a time (the headless demo prints them).
+  static inline std::function<void(const std::string&)> onRaceEvent;
+
+  // Node accessors (the layout's contract).
+  HALVIK_VV_NAMED(FullScreenEvent, "WholeScreenEvent")
+  HALVIK_VV_NAMED(HomePage, "MainPage")
+  HALVIK_VV(oppoEnter)
+  HALVIK_VV(signinBtn)
+  HALVIK_VV(taskBtn)
+  HALVIK_VV(shieldBtn)
+  HALVIK_VV(exchangeBtn)
+  HALVIK_VV(challengeBtn)
+  HALVIK_VV(challengeBossBtn)
+  HALVIK_VV(realNameBtn)
+  HALVIK_VV_NAMED(starWarBtn, "newyearBtn")
+  HALVIK_VV(MoreGameNode)
+  HALVIK_VV_NAMED(drag2Play, "dragTooPlay")
+  HALVIK_VV_NAMED(combKill, "KillTip")
+  HALVIK_VV_NAMED(combKillCount, "KillCountTip")
+  HALVIK_VV(pause)
+  HALVIK_VV(setting)
+  HALVIK_VV_NAMED(goback, "back")
+  HALVIK_VV(PopupLayer)
+  HALVIK_VV(TopLayer)
+  HALVIK_VV(gameTipsNode)
+  HALVIK_VV(gameTips)
+  HALVIK_VV_NAMED(FollowCamera, "CameraFollow")
+  HALVIK_VV_NAMED(ShakeCamera, "CameraShake")
+  HALVIK_VV(MainCamera)
+  HALVIK_VV(MapRoot)
+  HALVIK_VV_NAMED(HidePage, "ConcealPage")
+  HALVIK_VV(dailyShareBtn)
+  HALVIK_VV_NAMED(FriendsBtn, "playWithFriendBtn")
+  HALVIK_VV_NAMED(DesktopBtn, "desktopBtn")
+  HALVIK_VV_NAMED(CanvasCameraNode, "CanvasCamera")
+  HALVIK_VV(accBtn)
+  HALVIK_VV_NAMED(acc, "accText")
+  HALVIK_VV_NAMED(accSliderNode, "accSlider")
+  HALVIK_VV(sideBarBtn)
+  HALVIK_VV(imitateText)
+  HALVIK_VV(blank)
+  HALVIK_VV(moreWonderfulBtn)
+  HALVIK_VV(dailyGift)
+  HALVIK_VV(dailyGiftBtn)
+  HALVIK_VV(dailyAdCount)
+  HALVIK_VV(newGift)
+  HALVIK_VV(newGiftBtn)
+  HALVIK_VV(newGiftAdCount)
+
+  PanexEvent* vvFullScreenEvent_PanexEvent();
+  GameWorldMap* vvMapRoot_GameWorldMap();
+  engine::Camera* vvCanvasCamera();
+  CustomButton* vvpause_CustomButton();
+  CustomButton* vvgoback_CustomButton();
+
+ private:
+  friend class GameSceneTestAccess;
+
+  void ChooseThemeAndLevel();
+  void InitNormalMode();
+  void InitOneLifeMode();
+  void InitStarWarMode();
+  void ApplyChannelNodes();
+  void BuildLevel();
+  void CreateHud();
+  void CreateBoss();
+  void WhenBoss(std::function<void(Boss&)> step);
+  void SubscribeHost(MotorcycleHost& vehicle);
+
+  void RegistScreenEvent();
+  void UnregistScreenEvent();
+  void OnTouchBegin(engine::ui::PointerEventData& eventData);
+  void OnTouchDrag(engine::ui::PointerEventData& eventData);
+  void OnTouchEnd(engine::ui::PointerEventData& eventData);
+  void OnSensitivityChanged();
+
+  void ShowPause();
+  void HidePause();
+  void ShowGoback();
+  void HideGoback();
+  void ShowButton(engine::Node& button, bool show, float delay);
+  void OnClickPause();
+  void OnClickGoback();
+  void StartRaceAnalytics();
+  void ShowLevelTip();
+
+  // The world's lethal contacts (any racer) and the race's end.
+  void OnVehicleCrash(MapUnitVehicle* vehicle, const engine::Collision& collision);
+  void OnWalkerCrash(MapUnitWalker* walker, engine::Collider* collider);
+  void OnDeathZone(MapUnitDeathZone* zone, const engine::Collision& collision);
+  void OnGemGetted();
+  void OnVehicleBeAttacked(MapUnitVehicle* vehicle, Motorcycle* aggressor, int combo);
+  void OnAIBeAttacked(Motorcycle* victim, Motorcycle* aggressor, int combo);
+  void OnHostBeAttacked(Motorcycle* victim, Motorcycle* aggressor, int combo);
+  void OnRealNameStateChanged();
+  void ExcuteDeath(const std::string& type);
+  void OnGameCompleted();
+  void Tell(const std::string& text) const;
+
+  // Tokens of the static hooks, removed at the teardown.
+  std::uint64_t vehicleCrashToken_ = 0, vehicleHitToken_ = 0, walkerToken_ = 0, gemToken_ = 0,
+                deathZoneToken_ = 0, sensitivityToken_ = 0, realNameToken_ = 0, sideBarToken_ = 0,
+                dailyGiftToken_ = 0, newGiftToken_ = 0, stampToken_ = 0;
+  // The theme object of the modes that make their own (newyear, challenge_boss).
+  std::unique_ptr<Theme> ownTheme_;
+  bool raceOver_ = false;
+  bool raceFinished_ = false;
 };
 
 }  // namespace halvik

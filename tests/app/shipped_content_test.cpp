@@ -24,6 +24,7 @@
 #include "engine/image/texture2d.h"
 #include "engine/object.h"
 #include "engine/physics/physic_material.h"
+#include "engine/render/material.h"
 #include "engine/templates.h"
 #include "engine/text/font.h"
 #include "platform/platform_settings.h"
@@ -97,6 +98,8 @@ TEST_F(ShippedContent, EveryCatalogueEntryLoadsAsItsKind) {
       EXPECT_NE(engine::Assets::Load<engine::TextAsset>(address), nullptr) << "does not load";
     } else if (location->kind == "animator") {
       EXPECT_NE(engine::Assets::Load<engine::AnimatorController>(address), nullptr) << "does not load";
+    } else if (location->kind == "material") {
+      EXPECT_NE(engine::Assets::Load<engine::Material>(address), nullptr) << "does not load";
     } else {
       ADD_FAILURE() << "the kind '" << location->kind << "' is not checked here";
     }

@@ -1,5 +1,5 @@
-// The race HUD's floating numbers: where a copy of the template lands, what it says, how it rises, fades
-// and ends on unscaled time, and which instance racers reach.
+// The race HUD's floating numbers: where a copy of the template lands, what it says, how it rises and
+// fades on unscaled time and ends on game time, and which instance racers reach.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,12 +86,13 @@ TEST_F(GameWorldLevelInfoTest, ACopyLandsOnTheHudCanvasOneMetreAboveTheAnchor) {
   EXPECT_EQ(flyNumber->Get<ui::Text>()->text(), "0");
 }
 
-// The number rises 20 units in 1 s, holds its alpha for 0.85 s, fades over the fade time and is gone
-// after its lifetime, at any time scale.
+// The number rises 20 units in 1 s and holds its alpha for 0.85 s, then fades over the fade time, on
+// unscaled time at any time scale; its end counts game time, so slow motion keeps the faded copy longer.
 class FloatingClockTest : public GameWorldLevelInfoTest, public ::testing::WithParamInterface<float> {};
 
-TEST_P(FloatingClockTest, RisesFadesAndEndsOnUnscaledTime) {
-  engine::Time::SetScale(GetParam());
+TEST_P(FloatingClockTest, RisesAndFadesOnUnscaledTimeAndEndsOnGameTime) {
+  const float scale = GetParam();
+  engine::Time::SetScale(scale);
   Node* copy = hud->ShowFloatingText(Vector3(0, 0, 10), "Miss", engine::Color(0, 1, 0, 1), 1.25f, 0.35f, 2);
   ASSERT_NE(copy, nullptr);
   engine::Ref<Node> handle(copy);
@@ -113,9 +114,13 @@ TEST_P(FloatingClockTest, RisesFadesAndEndsOnUnscaledTime) {
 
   Frames(Seconds(0.6f));  // 1.85 s
   EXPECT_TRUE(handle);
-  Frames(Seconds(0.2f));  // 2.05 s
-  EXPECT_FALSE(handle);
-  EXPECT_TRUE(Copies().empty());
+  Frames(Seconds(0.2f));  // 2.05 s: 2 s of game time only at full speed
+  EXPECT_EQ(static_cast<bool>(handle), scale < 1.0f);
+  if (scale > 0) {
+    Frames(Seconds(2.0f / scale - 2.05f) + 2);
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(Copies().empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ScaledSlowAndPaused, FloatingClockTest, ::testing::Values(1.0f, 0.2f, 0.0f));
