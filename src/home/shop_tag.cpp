@@ -54,16 +54,13 @@ void ShopTag::OnCreate() {
     tagImage2 = engine::Ref<engine::ui::Image>(first->Child(0)->Get<engine::ui::Image>());
 }
 
-void ShopTag::OnDestroy() {
-  if (mShopData) mShopData->onUpgraded.Remove(this, &ShopTag::RefreshShopData);
-  mShopData = nullptr;
-}
-
 void ShopTag::SetShopData(ShopData* item) {
-  if (mShopData) mShopData->onUpgraded.Remove(this, &ShopTag::RefreshShopData);
+  if (mShopData) mShopData->onUpgraded.Remove(upgradedToken_);
   mShopData = item;
   if (!item) return;
-  item->onUpgraded.Add(this, &ShopTag::RefreshShopData);
+  // Bound to the tag: once the tag is destroyed the item drops the listener itself, so the tag never
+  // has to reach an item that may already be gone.
+  upgradedToken_ = item->onUpgraded.Add(*this, [this](ShopData* upgraded) { RefreshShopData(upgraded); });
   RefreshShopData(item);
 }
 

@@ -2,10 +2,11 @@
 // The feature tag: a coloured label with an icon naming a weapon's or motorcycle's ability and its values.
 // Below the unlock level (ConstantTemplate::Equipment_unLock_FeaturesLevel) a followed item shows a grey
 // locked look with a lock prefix and the values it will have at that level. A tag bound through
-// SetShopData follows the item's upgrades; SetShopDataUnlock draws once, never locked. An item without an
+// SetShopData follows the item's upgrades; SetShopDataUnlock draws once, never locked. The tag stops following when it is destroyed. An item without an
 // ability hides the tag.
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -45,7 +46,6 @@ class ShopTag : public engine::Component {
                         bool simpleDes);
 
   void OnCreate() override;
-  void OnDestroy() override;
 
  private:
   void Draw(ShopData& item, bool followed, bool simpleDes);
@@ -54,6 +54,7 @@ class ShopTag : public engine::Component {
   void OpenLook();
 
   ShopData* mShopData = nullptr;
+  engine::Event<ShopData*>::Token upgradedToken_ = 0;
 };
 
 }  // namespace halvik
