@@ -3,6 +3,7 @@
 // the folder) to be looked at, and one popup is drawn over the race scene, where its panel must show.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
+#include "framework/halvik_utils.h"
 #include "framework/resource_collector.h"
 #include "framework/sample_sound_2d.h"
 #include "home/flag_get_box.h"
@@ -35,6 +37,7 @@
 #include "progression/shop_manager.h"
 #include "progression/theme_manager.h"
 #include "race/game_scene.h"
+#include "world/game_world_map.h"
 
 namespace halvik {
 namespace {
@@ -156,6 +159,44 @@ TEST_F(HomeScreenshotTest, EachShopScreenOpensInTheWindow) {
     engine::Destroy(canvas);
     engine::Engine::Run(1);
   }
+}
+
+// The free-gems popup over the race scene as its scene file builds it: the panel is drawn in its frame
+// (its fill colour covers most of the frame) above the scene, dimmed around it.
+TEST_F(HomeScreenshotTest, APopupIsDrawnOverTheRaceScene) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "drawn only in builds without the address sanitizer";
+#endif
+  ResourceCollector::ResetForTests();
+  ResourceCollector::CollectOnSplash();
+  for (int i = 0; i < 30 && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
+  ASSERT_TRUE(ResourceCollector::IsLoadAllComplete());
+  RegisterScenes(false);
+  engine::Scenes::Load("GameScene");
+  engine::Engine::Run(2);
+  GameScene* scene = GameScene::current();
+  ASSERT_NE(scene, nullptr);
+  for (int i = 0; i < 600 && !scene->vvMapRoot_GameWorldMap()->elementsLoaded(); ++i) engine::Engine::Run(1);
+  engine::Node* layer = engine::Scenes::FindNode("PopupLayer");
+  ASSERT_NE(layer, nullptr);
+  GemGetBox::Create(layer, nullptr);
+  auto image = Shoot("gem_get_box_over_race_scene");
+  ASSERT_TRUE(image);
+
+  ASSERT_NE(engine::Scenes::FindFirst<GemGetBox>(), nullptr);
+  // The panel's fill colour forms one block in the middle of the picture, about as wide as the frame
+  // (520 of the canvas's 720 units) and clear of the picture's edges.
+  auto fill = [](engine::Color c) {
+    return std::abs(c.r - 0.086f) < 0.03f && std::abs(c.g - 0.133f) < 0.03f && std::abs(c.b - 0.239f) < 0.03f;
+  };
+  const Found panel = FindPixels(*image, fill);
+  const int w = image->width(), h = image->height();
+  EXPECT_GT(panel.count, w * h / 6) << "the panel's fill is not drawn";
+  const float width = static_cast<float>(panel.maxX - panel.minX) / static_cast<float>(w);
+  EXPECT_NEAR(width, 520.0f / 720.0f, 0.06f);
+  EXPECT_GT(panel.minX, w / 20);
+  EXPECT_LT(panel.maxX, w - w / 20);
+  EXPECT_NEAR(panel.meanY, h / 2.0f, h / 10.0f);
 }
 
 }  // namespace
