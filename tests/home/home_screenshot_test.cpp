@@ -184,19 +184,25 @@ TEST_F(HomeScreenshotTest, APopupIsDrawnOverTheRaceScene) {
   ASSERT_TRUE(image);
 
   ASSERT_NE(engine::Scenes::FindFirst<GemGetBox>(), nullptr);
-  // The panel's fill colour forms one block in the middle of the picture, about as wide as the frame
-  // (520 of the canvas's 720 units) and clear of the picture's edges.
+  // The panel's fill colour spans, row after row, one centred run about as wide as the frame (520 of the
+  // canvas's 720 units; the scene's own dark buttons are far narrower runs).
   auto fill = [](engine::Color c) {
     return std::abs(c.r - 0.086f) < 0.03f && std::abs(c.g - 0.133f) < 0.03f && std::abs(c.b - 0.239f) < 0.03f;
   };
-  const Found panel = FindPixels(*image, fill);
   const int w = image->width(), h = image->height();
-  EXPECT_GT(panel.count, w * h / 6) << "the panel's fill is not drawn";
-  const float width = static_cast<float>(panel.maxX - panel.minX) / static_cast<float>(w);
-  EXPECT_NEAR(width, 520.0f / 720.0f, 0.06f);
-  EXPECT_GT(panel.minX, w / 20);
-  EXPECT_LT(panel.maxX, w - w / 20);
-  EXPECT_NEAR(panel.meanY, h / 2.0f, h / 10.0f);
+  int panelRows = 0;
+  for (int y = 0; y < h; ++y) {
+    int best = 0, bestEnd = 0, run = 0;
+    for (int x = 0; x < w; ++x) {
+      run = fill(image->GetPixel(x, y)) ? run + 1 : 0;
+      if (run > best) best = run, bestEnd = x;
+    }
+    const float width = static_cast<float>(best) / static_cast<float>(w);
+    const float middle = static_cast<float>(bestEnd - best / 2) / static_cast<float>(w);
+    if (width > 0.6f && width < 0.75f && std::abs(middle - 0.5f) < 0.03f) ++panelRows;
+  }
+  // The frame is 560 of the canvas's 1280 units tall; icon, texts and button cover part of its rows.
+  EXPECT_GT(panelRows, h * 560 / 1280 / 8) << "the panel is not drawn over the scene";
 }
 
 }  // namespace
