@@ -9,7 +9,10 @@ namespace halvik {
 
 namespace {
 
-engine::Color Body(int r, int g, int b) { return engine::Color(r / 255.0f, g / 255.0f, b / 255.0f, 200 / 255.0f); }
+engine::Color Body(int r, int g, int b) {
+  return engine::Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+                       200 / 255.0f);
+}
 
 }  // namespace
 

@@ -75,10 +75,10 @@ const engine::FieldList& ShareBoxFields() {
       engine::fields::Custom<ShareBox>(
           "rewardSpr",
           [](ShareBox& box, const engine::Json& j, const std::string& key, engine::TemplateContext&) {
-            const engine::Json& list = engine::fields::Field(j, key);
-            if (!list.is_array()) return;
-            for (std::size_t i = 0; i < box.rewardSpr.size() && i < list.size(); ++i)
-              if (list[i].is_string()) box.rewardSpr[i] = engine::LoadSprite(list[i].get<std::string>());
+            const engine::Json& keys = engine::fields::Field(j, key);
+            if (!keys.is_array()) return;
+            for (std::size_t i = 0; i < box.rewardSpr.size() && i < keys.size(); ++i)
+              if (keys[i].is_string()) box.rewardSpr[i] = engine::LoadSprite(keys[i].get<std::string>());
           },
           [](const ShareBox& box, const engine::Node&) {
             engine::Json out = engine::Json::array();

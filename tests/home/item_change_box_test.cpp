@@ -52,8 +52,12 @@ TEST_F(ItemChangeBoxTest, FillsTitleAttributeTagAndTheOffersOfTheItem) {
     EXPECT_EQ(Shown(box, "IapBuy"), c.iap);
     EXPECT_EQ(Shown(box, "GemBuy"), c.gem);
     EXPECT_EQ(Shown(box, "AdsBuy"), c.ads);
-    if (c.gem) EXPECT_EQ(TextOf(box, "gemCount"), "30");
-    if (c.ads) EXPECT_EQ(TextOf(box, "adsTimes"), c.adsTimes);
+    if (c.gem) {
+      EXPECT_EQ(TextOf(box, "gemCount"), "30");
+    }
+    if (c.ads) {
+      EXPECT_EQ(TextOf(box, "adsTimes"), c.adsTimes);
+    }
     if (c.iap) {
       EXPECT_EQ(Shown(box, "discount"), c.discount);
       EXPECT_EQ(Shown(box, "iapPrice"), !c.discount);

@@ -55,7 +55,7 @@ TEST_F(ShopTagTest, EachAbilityShowsItsTextsIconAndColour) {
     tag.SetShopDataUnlock(item, false);
     EXPECT_TRUE(tag.node().activeSelf());
     EXPECT_EQ(tag.des->text(), a.fullTextAtLevel2);
-    const engine::Color body(a.r / 255.0f, a.g / 255.0f, a.b / 255.0f, 200 / 255.0f);
+    const engine::Color body(static_cast<float>(a.r) / 255, static_cast<float>(a.g) / 255, static_cast<float>(a.b) / 255, 200.0f / 255);
     EXPECT_TRUE(Near(tag.tagImage1->color(), body));
     tag.SetShopDataUnlock(item, true);
     EXPECT_EQ(tag.des->text(), a.shortText);
