@@ -722,25 +722,38 @@ void GameScene::ShowButton(engine::Node& button, bool show, float delay) {
     button.SetActive(show);
     return;
   }
-  // The buttons sit at the screen's edge; sliding moves them by their own width out of the screen and back.
-  engine::Tween::Kill(*rect);
-  button.SetActive(true);
-  float width = rect->sizeDelta().x;
-  float side = rect->anchorMin().x > 0.5f ? 1.0f : -1.0f;
-  engine::Vector2 home = rect->anchoredPosition();
-  if (show) {
-    engine::Tween::AnchorPosX(*rect, 0, 0.3f).SetEase(engine::Ease::OutBack).SetDelay(delay).SetUpdate(true);
-  } else {
-    engine::Ref<engine::Node> node(&button);
-    engine::Tween::AnchorPosX(*rect, side * width * 1.5f, 0.3f)
-        .SetEase(engine::Ease::InBack)
-        .SetDelay(delay)
-        .SetUpdate(true)
-        .OnComplete([node] {
-          if (engine::Node* n = node.get()) n->SetActive(false);
-        });
+  // Each button rests where the layout puts it, at the screen's edge; it slides out past that edge by
+  // one and a half of its widths and back, on unscaled time so it also moves during a pause.
+  engine::Ref<engine::Node> node(&button);
+  auto home = std::find_if(buttonHomes_.begin(), buttonHomes_.end(), [&](const auto& h) { return h.first == node; });
+  if (home == buttonHomes_.end()) {
+    buttonHomes_.emplace_back(node, rect->anchoredPosition().x);
+    home = std::prev(buttonHomes_.end());
   }
-  (void)home;
+  const float homeX = home->second;
+  const float side = rect->anchorMin().x > 0.5f ? 1.0f : -1.0f;
+  const float awayX = homeX + side * rect->sizeDelta().x * 1.5f;
+  engine::Tween::Kill(*rect);
+  engine::Vector2 at = rect->anchoredPosition();
+  if (show) {
+    if (!button.activeSelf()) rect->SetAnchoredPosition(engine::Vector2(awayX, at.y));
+    button.SetActive(true);
+    engine::Tween::AnchorPosX(*rect, homeX, 0.3f).SetEase(engine::Ease::OutBack).SetDelay(delay).SetUpdate(true);
+    return;
+  }
+  if (!button.activeSelf()) return;
+  engine::Ref<engine::ui::Rect> placement(rect);
+  engine::Tween::AnchorPosX(*rect, awayX, 0.3f)
+      .SetEase(engine::Ease::InBack)
+      .SetDelay(delay)
+      .SetUpdate(true)
+      .OnComplete([node, placement, homeX] {
+        engine::Node* n = node.get();
+        engine::ui::Rect* r = placement.get();
+        if (!n || !r) return;
+        n->SetActive(false);
+        r->SetAnchoredPosition(engine::Vector2(homeX, r->anchoredPosition().y));
+      });
 }
 
 void GameScene::ShowPause() {

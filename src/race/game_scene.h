@@ -234,6 +234,8 @@ class GameScene final : public SceneBase {
   std::uint64_t vehicleCrashToken_ = 0, vehicleHitToken_ = 0, walkerToken_ = 0, gemToken_ = 0,
                 deathZoneToken_ = 0, sensitivityToken_ = 0, realNameToken_ = 0, sideBarToken_ = 0,
                 dailyGiftToken_ = 0, newGiftToken_ = 0, stampToken_ = 0;
+  // Where each sliding button rests, as the layout placed it.
+  std::vector<std::pair<engine::Ref<engine::Node>, float>> buttonHomes_;
   // The theme object of the modes that make their own (newyear, challenge_boss).
   std::unique_ptr<Theme> ownTheme_;
   bool raceOver_ = false;

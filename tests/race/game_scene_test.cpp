@@ -218,6 +218,7 @@ TEST_F(GameSceneTest, HooksAreAddedOnceAndRemovedAtTheNextLoad) {
   GameScene* first = GameScene::current();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(counts(), once);
+  engine::Ref<GameScene> firstRef(first);
   first->isGamePlaying = true;
   const ThemeTemplate* theme = ThemeTemplate::Lis().front();
   ChallengeBossPanel::CurBossThemeTemplate = theme;
@@ -228,7 +229,7 @@ TEST_F(GameSceneTest, HooksAreAddedOnceAndRemovedAtTheNextLoad) {
   Frames(2);
   GameScene* second = GameScene::current();
   ASSERT_NE(second, nullptr);
-  EXPECT_NE(second, first);
+  EXPECT_FALSE(firstRef) << "each load makes a new controller";
   EXPECT_FALSE(second->isGamePlaying);
   EXPECT_EQ(GameScene::sceneMode, Mode::challenge_boss);
   EXPECT_EQ(second->currentLevel, theme->levelList.front());
