@@ -4,6 +4,7 @@
 #include "engine/templates.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect.h"
 #include "framework/halvik_utils.h"
 
 namespace halvik {
@@ -15,6 +16,9 @@ void PopupPanel::OnCreate() {
     Tween::Fade(*bg, 0.7f, 0.5f).SetEase(engine::Ease::Linear).SetUpdate(true);
   }
   if (engine::Node* frame = HalvikUtils::FindNodeByName(&node(), "frame")) {
+    // A layout just made places its nodes at their first layout pass; taking that placement now keeps
+    // the drop-in offset below from being overwritten by it.
+    if (auto* rect = frame->Get<engine::ui::Rect>()) rect->anchoredPosition();
     frame->SetLocalPosition(engine::Vector3(0, 150, 0));
     frame->SetLocalEulerAngles(engine::Vector3(30, 30, 0));
     Tween::LocalRotate(*frame, engine::Vector3(0, 0, 0), 0.5f).SetEase(engine::Ease::OutBounce).SetUpdate(true);
