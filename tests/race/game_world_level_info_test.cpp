@@ -201,9 +201,6 @@ TEST_F(LevelInfoModeTest, EachModeShowsItsPreRaceGroupAndPlaySwitchesToTheRaceGr
       {"star war", Mode::newyear, LevelType::boss, "newyearBeastNode", "bossNode", "@29008"},
       {"boss challenge", Mode::challenge_boss, LevelType::boss, nullptr, "bossNode", "@20002"},
   };
-  // The one-life challenge's progress strip is not shipped yet: its load fails, the header still shows.
-  testing_support::ExpectLog(engine::LogLevel::Error, "ChallengeLevelsInfo");
-  testing_support::ExpectLog(engine::LogLevel::Warning, "challenge progress strip");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Destroy(hud->node());
