@@ -178,10 +178,12 @@ struct Edge {
   bool Covers(std::int64_t value) const { return value > 0 || (value == 0 && inclusive); }
 };
 
-// A centre on an edge belongs to the triangle whose left or top edge it is (y up).
+// A centre on an edge belongs to the triangle whose left or top edge it is, top as the drawing's rows
+// count: in the window's coordinates (y up) that is the edge with the triangle above it, which a
+// counter-clockwise triangle runs along to the right.
 Edge MakeEdge(const Corner& p, const Corner& q) {
   Edge e{p.x, p.y, q.x - p.x, q.y - p.y, false};
-  e.inclusive = e.dy < 0 || (e.dy == 0 && e.dx < 0);
+  e.inclusive = e.dy < 0 || (e.dy == 0 && e.dx > 0);
   return e;
 }
 
@@ -229,11 +231,12 @@ void RasterRect(Writer& writer, const Sampler& sampler, const Rect& rect) {
   std::int64_t top = Snap(static_cast<float>(height) - rect.y);
   if (left > right) std::swap(left, right);
   if (bottom > top) std::swap(bottom, top);
-  // Left and top edges are inclusive: left <= centre x < right, bottom < centre y <= top.
+  // Left and top edges (as the drawing's rows count) are inclusive: left <= centre x < right and, y up,
+  // bottom <= centre y < top.
   const auto i0 = static_cast<int>(std::max<std::int64_t>(0, CeilDiv(left - kHalf, kOne)));
   const auto i1 = static_cast<int>(std::min<std::int64_t>(width, CeilDiv(right - kHalf, kOne)));
-  const auto j0 = static_cast<int>(std::max<std::int64_t>(0, FloorDiv(bottom - kHalf, kOne) + 1));
-  const auto j1 = static_cast<int>(std::min<std::int64_t>(height, FloorDiv(top - kHalf, kOne) + 1));
+  const auto j0 = static_cast<int>(std::max<std::int64_t>(0, CeilDiv(bottom - kHalf, kOne)));
+  const auto j1 = static_cast<int>(std::min<std::int64_t>(height, CeilDiv(top - kHalf, kOne)));
   if (i0 >= i1 || j0 >= j1) return;
   if (!writer.samples()) {
     for (int j = j0; j < j1; ++j)

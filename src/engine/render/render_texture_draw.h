@@ -10,8 +10,8 @@
 // rules, so the window and a headless run hold the same pixels (within a step of 8-bit rounding where a
 // texel read falls between texels):
 // - a pixel is covered when its centre (half-integer coordinates) lies inside; a centre exactly on an
-//   edge belongs to the triangle whose left or top edge it is (as the window sees it), so the triangles
-//   of a strip share their edges without gaps or double blending;
+//   edge belongs to the triangle whose left or top edge it is, so the triangles of a strip share their
+//   edges without gaps or double blending;
 // - vertices snap to 1/256 pixel;
 // - textures are read bilinearly between texel centres (point filtering: the nearest texel), outside
 //   the image as the texture's wrap mode says; a null texture reads white;

@@ -2,6 +2,8 @@
 // rectangles and strips on the CPU, and the device drawing the same pixels as the CPU.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -210,6 +212,98 @@ TEST_F(TextureDrawingCpu, NothingIsDrawnThroughAMissingPassOrIntoAReleasedTextur
   target->Release();
   Blit(nullptr, *target, *Brush(), kClear, DrawPath::Cpu);
   for (const Color32& p : target->pixels32()) EXPECT_EQ(p.r, 50);
+}
+
+// The device and the CPU draw the same pixels: a copy, a fractional scroll below a cleared band, brush
+// squares with edges on pixel centres and marks at many angles, into a one-channel map and a colour
+// texture.
+class TextureDrawingOnDevice : public render_test::OffscreenTest {
+ protected:
+  // A soft brush, stronger at its ends, in a colour so the colour texture shows every channel.
+  static std::shared_ptr<Texture2D> Brush32() {
+    auto brush = std::make_shared<Texture2D>(32, 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        float u = (static_cast<float>(x) + 0.5f) / 16 - 1, v = (static_cast<float>(y) + 0.5f) / 16 - 1;
+        float a = std::max(0.0f, 1 - std::abs(v) * 1.6f) * (0.6f + 0.4f * std::abs(u));
+        brush->SetPixel(x, y, Color(1, 0.8f, 0.6f, a));
+      }
+    brush->Apply();
+    return brush;
+  }
+  static std::shared_ptr<Texture2D> Pattern(int width, int height) {
+    auto pattern = std::make_shared<Texture2D>(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        pattern->SetPixel(x, y, Color32(static_cast<std::uint8_t>((x * 37 + y * 11) % 256),
+                                        static_cast<std::uint8_t>((x * 5 + y * 23) % 256),
+                                        static_cast<std::uint8_t>((x * y) % 256), 200));
+    pattern->Apply();
+    return pattern;
+  }
+
+  static void Draw(const std::shared_ptr<RenderTexture>& target, const std::shared_ptr<RenderTexture>& scratch,
+                   DrawPath path) {
+    const auto width = static_cast<float>(target->width()), height = static_cast<float>(target->height());
+    auto material = std::make_shared<Material>("Custom/Brush");
+    Blit(Pattern(target->width(), target->height()), *target, *material, kCover, path);
+    Blit(target, *scratch, *material, kCover, path);
+    TextureDrawing drawing(*target, path);
+    drawing.DrawTexture({0, 0, width, 9.3f}, nullptr, *material, kClear);
+    drawing.DrawTexture({0, 9.3f, width, height}, scratch, *material, kCover);
+    auto brush = Brush32();
+    // Squares whose edges fall on pixel centres, at the widths of the game's marks.
+    for (int size : {5, 10, 12, 14}) {
+      material->SetColor({0.05f * static_cast<float>(size), 1, 1, 1});
+      float x = 3.5f + static_cast<float>(size) * 2, y = 20.5f + static_cast<float>(size);
+      drawing.DrawTexture({x, y, static_cast<float>(size), static_cast<float>(size)}, brush, *material, kBlend);
+    }
+    // Marks as the stamp map draws them: one upright with every edge on pixel centres, then at angles
+    // all round and overlapping.
+    material->SetMainTexture(brush);
+    material->SetColor({0.5f, 1, 1, 1});
+    const std::vector<Vector2> upright{{40.5f, 8.5f}, {40.5f, 14.5f}, {44.5f, 8.5f}, {44.5f, 14.5f}};
+    drawing.DrawTriangleStrip(upright, std::vector<Vector2>(4, Vector2(0.5f, 0.5f)), *material, kBlend);
+    drawing.DrawTexture({50.5f, 8.5f, 4, 6}, nullptr, *material, kBlend);
+    const std::vector<Vector2> uvs{{0, 0}, {0, 1}, {0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0.5f, 1}, {1, 0}, {1, 1}};
+    for (int k = 0; k < 16; ++k) {
+      const float angle = static_cast<float>(k) * 0.41f, size = 6.0f + static_cast<float>(k % 5) * 2;
+      material->SetColor({0.05f * size, 1, 1, 1});
+      const Vector2 a(width * 0.5f + static_cast<float>(k % 4) * 3.3f, height * 0.5f + static_cast<float>(k / 4) * 2.7f);
+      const Vector2 c = a + Vector2(std::cos(angle), std::sin(angle)) * (4.0f + static_cast<float>(k));
+      const Vector2 u = (c - a).normalized() * (size / 2), n(u.y, -u.x);
+      const std::vector<Vector2> points{a - u + n, a - u - n, a + n, a - n, c + n, c - n, c + u + n, c + u - n};
+      drawing.DrawTriangleStrip(points, uvs, *material, kBlend);
+    }
+  }
+};
+
+TEST_F(TextureDrawingOnDevice, DrawsTheSamePixelsAsTheCpu) {
+  render_test::DrawingAllocations drawing;
+  // The device weighs texels in coarser steps: one step of rounding per mark, so where colour marks
+  // overlap two.
+  for (auto [format, tolerance] : {std::pair{RenderTextureFormat::R8, 1}, std::pair{RenderTextureFormat::ARGB32, 2}}) {
+    SCOPED_TRACE(format == RenderTextureFormat::R8 ? "one channel" : "colour");
+    auto onDevice = std::make_shared<RenderTexture>(64, 96, 0, format);
+    auto onCpu = std::make_shared<RenderTexture>(64, 96, 0, format);
+    auto scratchDevice = std::make_shared<RenderTexture>(64, 96, 0, format);
+    auto scratchCpu = std::make_shared<RenderTexture>(64, 96, 0, format);
+    Draw(onDevice, scratchDevice, DrawPath::Automatic);
+    Draw(onCpu, scratchCpu, DrawPath::Cpu);
+    int differing = 0, off = 0, marked = 0;
+    for (std::size_t i = 0; i < onCpu->pixels32().size(); ++i) {
+      const Color32 a = onDevice->pixels32()[i], b = onCpu->pixels32()[i];
+      int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+      differing += d > 0;
+      off += d > tolerance;
+
+      marked += b.r > 0;
+    }
+    EXPECT_EQ(off, 0) << differing << " pixels differ";
+    EXPECT_GT(marked, 1000);
+    // The scroll and the marks went through the device, read back into the image.
+    EXPECT_EQ(At(*onDevice, 5, 0).r, 0);
+  }
 }
 
 }  // namespace
