@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,9 +14,16 @@
 #include "engine/image/texture2d.h"
 #include "engine/node.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/render_texture_draw.h"
 #include "engine/render/shader.h"
+#include "engine/render/render_fixture.h"
+#include "engine/render/shader.h"
+#include "framework/resource_collector.h"
+#include "framework/sample_sound_2d.h"
+#include "race/race_harness.h"
+#include "world/motorcycle.h"
 #include "world/stamp_map_renderer.h"
 #include "world_fixture.h"
 
@@ -261,6 +271,90 @@ TEST_F(StampMapTest, AMissingBrushIsLoggedOnceAndDrawsNothing) {
   Frames(1);
   EXPECT_EQ(Marks().count, 0);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}
+
+// A race drawn offscreen from the follow camera after a few seconds on a level whose theme keeps a
+// stamp map: the rivals ahead have left tyre marks on the road, which the road shows darker than it is.
+// The picture is written next to the test's temporary files (HALVIK_SCREENSHOT_DIR chooses the folder).
+class StampMapScreenshot : public render_test::OffscreenTest {
+ protected:
+  void SetUp() override {
+    OffscreenTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    engine::Random::Seed(7);
+    if (!GameManager::config) {
+      auto rows = MainTemplate::Lis();
+      GameManager::config = rows.empty() ? nullptr : rows.front();
+    }
+    ThemeManager::Instance();
+    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
+    ResourceCollector::ResetForTests();
+    ResourceCollector::CollectOnSplash();
+    for (int i = 0; i < 30 && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
+  }
+  void TearDown() override {
+    SampleSound2D::OnKey2Audio = nullptr;
+    MapUnitDeathZone::beStriked.RemoveAll();
+    MapUnitVehicle::obeStriked.RemoveAll();
+    MapUnitWalker::beStriked.RemoveAll();
+    ResourceCollector::ResetForTests();
+    OffscreenTest::TearDown();
+  }
+};
+
+TEST_F(StampMapScreenshot, TyreMarksDarkenTheRoadAheadOfTheFollowCamera) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "drawn only in builds without the address sanitizer";
+#endif
+  ASSERT_TRUE(ResourceCollector::IsLoadAllComplete());
+  engine::LogCapture log;
+  RaceHarnessOptions options;
+  options.level = "100101";
+  options.rivals = 8;
+  RaceHarness race(options);
+  ASSERT_TRUE(race.Setup()) << race.error();
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor({0.55f, 0.75f, 0.95f, 1});
+  camera->SetFarClipPlane(300);
+  engine::Node& sun = engine::Node::Create("Sun");
+  sun.SetEulerAngles({50, -30, 0});
+  sun.Add<engine::Light>();
+  race.Start();
+  for (int frame = 0; frame < 60 * 6; ++frame) ASSERT_TRUE(race.Step()) << race.ResultLine();
+  auto* stamps = engine::Scenes::FindFirst<StampMapRenderer>();
+  ASSERT_NE(stamps, nullptr) << "the theme keeps a stamp map";
+  auto marked = Frame(1);
+  ASSERT_TRUE(marked);
+  EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty());
+
+  const char* dir = std::getenv("HALVIK_SCREENSHOT_DIR");
+  std::filesystem::path out = std::filesystem::path(dir ? dir : ::testing::TempDir()) / "race_tyre_marks.png";
+  auto png = marked->EncodeToPNG();
+  std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                             static_cast<std::streamsize>(png.size()));
+
+  // The same moment without the map: the marks were darker road.
+  auto map = engine::Shader::GetGlobalTexture("_Global_Stamp_Texture");
+  ASSERT_TRUE(map);
+  engine::Shader::SetGlobalTexture("_Global_Stamp_Texture", nullptr);
+  std::shared_ptr<engine::Texture2D> plain;
+  {
+    render_test::DrawingAllocations drawing;
+    camera->Render();
+    plain = render_test::SharedWindow()->ReadPixels();
+  }
+  engine::Shader::SetGlobalTexture("_Global_Stamp_Texture", map);
+  int darker = 0, lighter = 0;
+  for (int y = 0; y < marked->height(); ++y)
+    for (int x = 0; x < marked->width(); ++x) {
+      engine::Color a = marked->GetPixel(x, y), b = plain->GetPixel(x, y);
+      darker += a.r + a.g + a.b < b.r + b.g + b.b - 0.1f;
+      lighter += a.r + a.g + a.b > b.r + b.g + b.b + 0.05f;
+    }
+  EXPECT_GT(darker, marked->width() * marked->height() / 500) << "no tyre marks on the road";
+  EXPECT_EQ(lighter, 0);
 }
 
 }  // namespace
