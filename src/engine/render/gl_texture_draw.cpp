@@ -30,7 +30,9 @@ void ReadBack(Device& d, RenderTexture& texture) {
 void BeginTextureDrawing(RenderTexture& target) {
   Device& d = CurrentDevice();
   RenderTarget& t = TargetOf(d, target);
-  if (t.contentVersion != target.version()) d.UploadTarget(t, target);
+  // A target already ahead of its image (another drawing into it still open) keeps what it holds.
+  if (t.contentVersion != target.version() && t.contentVersion != RenderTarget::kAheadOfImage)
+    d.UploadTarget(t, target);
 }
 
 void DrawTextureTriangles(RenderTexture& target, std::span<const TextureVertex> triangles,
