@@ -25,6 +25,7 @@
 #include "world/map_unit_walker.h"
 #include "world/motorcycle.h"
 #include "world/motorcycle_host.h"
+#include "world/stamp_map_renderer.h"
 
 namespace halvik {
 namespace {
@@ -92,6 +93,11 @@ bool RaceHarness::Setup() {
     if (std::find(theme->levelList.begin(), theme->levelList.end(), level_) != theme->levelList.end()) theme_ = theme;
   GameScene::IsBossLevel = level_->type == LevelType::boss;
   BuildScene();
+  if (theme_ && theme_->enableStamp) {
+    auto& stamps = roots_.front()->Add<StampMapRenderer>();
+    Motorcycle::onStepGround.Add(stamps, [&stamps](engine::Vector3 from, engine::Vector3 to, int size,
+                                                   const std::string& brush) { stamps.AddStamp(from, to, size, brush); });
+  }
 
   GameWorldMap& map = *map_;
   map.onGameCompleted.Add(map, [this] { Finish(); });

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/log.h"
+#include "engine/render/render_texture.h"
 
 namespace engine::gl {
 namespace {
@@ -27,8 +28,14 @@ uniform vec3 uAmbient;
 out vec4 vColor;
 out vec2 vUV;
 out float vDepth;
+#if ROAD
+out vec2 vGround;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
+#if ROAD
+  vGround = world.xz;
+#endif
 #if CURVED
   float dz = world.z - uCameraPosition.z;
   world.xyz += vec3(uCurve.x * 0.002, uCurve.y * 0.00004 + uCurve.z * 0.002, 0.0) * (dz * dz);
@@ -53,11 +60,31 @@ uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec4 uFogColor;
 uniform vec3 uFogParams;
+#if ROAD
+// The road as the world lays it out, before the curve bends it. The stamp map covers x from -1/(2 texel.x)
+// to +1/(2 texel.x) and z from its offset on for 1/texel.y; its red is how strongly the road is marked.
+// The shadow map covers x from -width/2 to +width/2 and z from its offset on for its height.
+in vec2 vGround;
+uniform sampler2D uStampMap;
+uniform vec4 uStampTexel;
+uniform float uStampOffsetZ;
+uniform float uStampStrength;
+uniform sampler2D uShadowMap;
+uniform vec3 uShadow;  // width, height, offset
+const float kMarkDarkness = 0.5;
+#endif
 out vec4 oColor;
 void main() {
   vec4 c = uColor * vColor;
 #if TEXTURED
   c *= texture(uTexture, vUV);
+#endif
+#if ROAD
+  vec2 s = vec2(vGround.x * uStampTexel.x + 0.5, (vGround.y - uStampOffsetZ) * uStampTexel.y);
+  float inside = step(0.0, s.x) * step(s.x, 1.0) * step(0.0, s.y) * step(s.y, 1.0);
+  float mark = texture(uStampMap, s).r * inside * uStampStrength;
+  vec2 t = vec2(vGround.x / max(uShadow.x, 1e-5) + 0.5, (vGround.y - uShadow.z) / max(uShadow.y, 1e-5));
+  c.rgb *= texture(uShadowMap, t).rgb * (1.0 - kMarkDarkness * mark);
 #endif
 #if FOG == 1
   float f = clamp((uFogParams.y - vDepth) / max(uFogParams.y - uFogParams.x, 1e-5), 0.0, 1.0);
@@ -172,6 +199,35 @@ void main() {
 }
 )";
 
+// Drawing into render textures outside a camera, with positions in pixels from the top-left. The pass
+// operations are engine::PassOp's: 0 premultiplied blend of the texel with coverage alpha * clamp01(red
+// of the colour), 1 clear to zero, 2 copy of the texel (render_texture_draw.h).
+constexpr const char* kDrawVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUV;
+uniform vec4 uPixelToClip;
+out vec2 vUV;
+void main() {
+  gl_Position = vec4(aPosition.xy * uPixelToClip.xy + uPixelToClip.zw, 0.0, 1.0);
+  vUV = aUV;
+}
+)";
+
+constexpr const char* kDrawFragment = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform int uPass;
+out vec4 oColor;
+void main() {
+  if (uPass == 1) { oColor = vec4(0.0); return; }
+  vec4 t = texture(uTexture, vUV);
+  if (uPass == 2) { oColor = t; return; }
+  float a = t.a * clamp(uColor.r, 0.0, 1.0);
+  oColor = vec4(t.rgb * a, a);
+}
+)";
+
 GLuint Compile(GLenum type, const char* source, const char* name, std::string* error) {
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
@@ -235,6 +291,9 @@ bool Device::Init(std::string* error) {
   if (!sky.Build(kSkyVertex, kSkyFragment, "sky", error)) return false;
   if (!ui.Build(kUiVertex, kUiFragment, "ui", error)) return false;
   if (!post.Build(kFullscreenVertex, kPostFragment, "post", error)) return false;
+  if (!draw.Build(kDrawVertex, kDrawFragment, "draw", error)) return false;
+  glUseProgram(draw.id());
+  glUniform1i(draw.Uniform("uTexture"), 0);
   glUseProgram(ui.id());
   glUniform1i(ui.Uniform("uTexture"), 0);
   glUseProgram(post.id());
@@ -269,6 +328,7 @@ WorldProgram* Device::World(int flags, std::string* error) {
   header += "#define FOG " + std::to_string((flags >> kFogShift) & 3) + "\n";
   header += "#define FOG_TO_BLACK " + std::to_string((flags & kFogToBlack) ? 1 : 0) + "\n";
   header += "#define CURVED " + std::to_string((flags & kCurved) ? 1 : 0) + "\n";
+  header += "#define ROAD " + std::to_string((flags & kRoad) ? 1 : 0) + "\n";
   std::string vertex = header + kWorldVertex, fragment = header + kWorldFragment;
   auto variant = std::make_unique<WorldProgram>();
   std::string why;
@@ -291,8 +351,14 @@ WorldProgram* Device::World(int flags, std::string* error) {
   variant->color = p.Uniform("uColor");
   variant->fogColor = p.Uniform("uFogColor");
   variant->fogParams = p.Uniform("uFogParams");
+  variant->stampTexel = p.Uniform("uStampTexel");
+  variant->stampOffsetZ = p.Uniform("uStampOffsetZ");
+  variant->stampStrength = p.Uniform("uStampStrength");
+  variant->shadow = p.Uniform("uShadow");
   glUseProgram(p.id());
   glUniform1i(p.Uniform("uTexture"), 0);
+  glUniform1i(p.Uniform("uStampMap"), 1);
+  glUniform1i(p.Uniform("uShadowMap"), 2);
   glUseProgram(program_);
   slot = std::move(variant);
   return slot.get();
@@ -327,7 +393,7 @@ void Device::Shutdown() {
   streamNext_ = 0;
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   white_ = emptyVao_ = 0;
-  for (Program* p : {&sky, &ui, &post}) p->Destroy();
+  for (Program* p : {&sky, &ui, &post, &draw}) p->Destroy();
   for (auto& variant : worldVariants_)
     if (variant) variant->program.Destroy();
   worldVariants_ = {};
@@ -336,6 +402,15 @@ void Device::Shutdown() {
 
 GLuint Device::Texture(const std::shared_ptr<Texture2D>& texture) {
   if (!texture) return white_;
+  if (const auto* drawn = dynamic_cast<const RenderTexture*>(texture.get())) {
+    // Its target was created clamped and bilinear.
+    auto it = targets_.find(drawn);
+    if (it != targets_.end() && it->second.target.contentVersion == drawn->version() &&
+        drawn->wrapMode() == TextureWrapMode::Clamp && drawn->filterMode() == FilterMode::Bilinear) {
+      it->second.lastUsed = frame_;
+      return it->second.target.color;
+    }
+  }
   TextureEntry& entry = textures_[texture.get()];
   auto owner = entry.owner.lock();
   bool fresh = owner != texture;
@@ -495,6 +570,14 @@ RenderTarget& Device::Target(const void* key, int width, int height, bool depth)
     Log::Error("Render target " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete");
   boundTextures_[0] = 0;
   return t;
+}
+
+void Device::UploadTarget(RenderTarget& t, const Texture2D& image) {
+  if (image.width() != t.width || image.height() != t.height) return;
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels32().data());
+  boundTextures_[0] = 0;
+  t.contentVersion = image.version();
 }
 
 void Device::FreeMesh(MeshBuffers& b) {

@@ -1,7 +1,8 @@
 #pragma once
 // A render texture is a CPU image that a camera can draw into: after the camera renders, its pixels are
 // read back into the image, so game code and tests read them with GetPixel, and drawing it as a texture
-// uploads it again. Headless, nothing draws into it and it keeps what was last written.
+// uploads it again. Headless, no camera draws into it; drawing outside a camera (render_texture_draw.h)
+// works with or without a device.
 
 #include <memory>
 
