@@ -13,8 +13,10 @@
 #include "engine/ui/text.h"
 #include "framework/halvik_utils.h"
 #include "progression/game_manager.h"
+#include "world/boss.h"
 #include "world/driver.h"
 #include "world/motorcycle.h"
+#include "world/motorcycle_host.h"
 
 namespace halvik {
 namespace {
@@ -28,6 +30,12 @@ constexpr engine::Color kAbsorbColor(1, 0, 0, 1);
 constexpr float kEmphasis = 1.25f;
 constexpr float kFadeTime = 0.35f;
 constexpr float kLifetime = 2.0f;
+// A plain hit on the boss: a shorter, quicker number than an emphasised one.
+constexpr float kPlainFadeTime = 0.2f;
+constexpr float kPlainLifetime = 1.5f;
+constexpr engine::Color kCriticalColor(1, 0, 0, 1);
+constexpr engine::Color kRevengeColor(0.706f, 0, 1, 1);
+constexpr engine::Color kRocketColor(1, 0, 0, 1);
 
 engine::Node* TorsoBone(Motorcycle& motor) {
   const Driver* rider = motor.driver();
@@ -49,6 +57,8 @@ void GameWorldLevelInfo::OnCreate() {
   sCurrent = this;
   localeText_lifeSteal = GameManager::GetText("@1015");
   localeText_rebound = GameManager::GetText("@1020");
+  localeText_critical = GameManager::GetText("@1014");
+  localeText_revenge = GameManager::GetText("@1016");
   mainCamera_ = engine::Camera::main();
   if (engine::ui::Canvas* canvas = node().GetInParent<engine::ui::Canvas>()) {
     engine::ui::Canvas* root = canvas->rootCanvas();
@@ -70,6 +80,43 @@ void GameWorldLevelInfo::ShowReboundHP(Motorcycle& motor, int hpValue) {
 
 void GameWorldLevelInfo::ShowAbsorbHP(Motorcycle& motor, int hpValue) {
   ShowOverRider(motor, localeText_lifeSteal + std::to_string(hpValue), kAbsorbColor);
+}
+
+void GameWorldLevelInfo::ShowReboundHP(Boss& boss, int hpValue) {
+  ShowFloatingText(boss.GetGunAttackPosition(), localeText_rebound + std::to_string(hpValue), reboundColor(), 1.0f,
+                   kFadeTime, kLifetime);
+}
+
+MotorcycleHost* GameWorldLevelInfo::player() const { return player_.get(); }
+
+void GameWorldLevelInfo::SetPlayer(MotorcycleHost& host) { player_ = &host; }
+
+void GameWorldLevelInfo::ShowAttackBoss(Boss& boss, int danmage, bool isRockt) {
+  MotorcycleHost* host = player_.get();
+  if (!host) return;
+  Driver* rider = host->driver();
+  // Both flags are read, so both are cleared whatever the first says.
+  const bool critical = rider && rider->LastAttckIsCritical();
+  const bool revenge = rider && rider->LastAttckIsRevenge();
+  std::string text;
+  engine::Color color = engine::Color(1, 1, 1, 1);
+  if (engine::Node* flyNumber = flyNumber_.get())
+    if (auto* label = flyNumber->Get<engine::ui::Text>()) color = label->color();
+  if (critical) {
+    text += localeText_critical;
+    color = kCriticalColor;
+  }
+  if (revenge) {
+    text += localeText_revenge;
+    color = kRevengeColor;
+  }
+  if (isRockt) color = kRocketColor;
+  text += std::to_string(danmage);
+  engine::Node* anchor = boss.flyTextTarget();
+  const engine::Vector3 at = anchor ? anchor->position() : boss.node().position();
+  const bool emphasised = critical || revenge || isRockt;
+  ShowFloatingText(at, text, color, 1.0f, emphasised ? kFadeTime : kPlainFadeTime,
+                   emphasised ? kLifetime : kPlainLifetime);
 }
 
 void GameWorldLevelInfo::ShowOverRider(Motorcycle& motor, std::string_view text, engine::Color color) {

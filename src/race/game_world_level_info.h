@@ -1,7 +1,7 @@
 #pragma once
-// The race HUD's floating numbers over racers: "Miss", the rebound and the life steal. One instance lives
-// on the race scene's HUD; racers reach it through current(), which is null when no race HUD exists, so
-// racers run without one. Every floating number is a copy of the HUD's template text "aiFlyNumber",
+// The race HUD's floating numbers over racers and the boss: "Miss", the rebound, the life steal and the
+// damage dealt to the boss. One instance lives on the race scene's HUD; racers and the boss reach it
+// through current(), which is null when no race HUD exists, so they run without one. Every floating number is a copy of the HUD's template text "aiFlyNumber",
 // placed on the HUD's canvas over a world anchor; its motion, fade and end all run on unscaled time.
 
 #include <string>
@@ -18,7 +18,9 @@ class Node;
 
 namespace halvik {
 
+class Boss;
 class Motorcycle;
+class MotorcycleHost;
 
 class GameWorldLevelInfo : public engine::Component {
  public:
@@ -41,6 +43,15 @@ class GameWorldLevelInfo : public engine::Component {
   void ShowMiss(Motorcycle& motor);
   void ShowReboundHP(Motorcycle& motor, int hpValue);
   void ShowAbsorbHP(Motorcycle& motor, int hpValue);
+  // At the boss's gun aim point.
+  void ShowReboundHP(Boss& boss, int hpValue);
+  // Damage dealt to the boss, at its "flyTextTarget": prefixed and coloured by the player's rider's last
+  // critical and revenge flags (which reading clears), red for a rocket. Nothing without a player.
+  void ShowAttackBoss(Boss& boss, int danmage, bool isRockt);
+
+  // The player's vehicle, whose rider's flags the boss numbers read.
+  MotorcycleHost* player() const;
+  void SetPlayer(MotorcycleHost& host);
 
   // One floating text over `anchor` (a world point, raised by kAnchorRise): scaled by `scale`, fading
   // out over `fadeTime` after kFadeDelay and destroyed after `lifetime`. Returns the copy, or null when
@@ -60,8 +71,11 @@ class GameWorldLevelInfo : public engine::Component {
   engine::Ref<engine::Camera> mainCamera_;
   engine::Ref<engine::Camera> canvasCamera_;
   engine::Ref<engine::Node> flyNumber_;
+  engine::Ref<MotorcycleHost> player_;
   std::string localeText_lifeSteal;
   std::string localeText_rebound;
+  std::string localeText_critical;
+  std::string localeText_revenge;
 };
 
 }  // namespace halvik

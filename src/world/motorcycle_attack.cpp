@@ -14,6 +14,7 @@
 #include "framework/sample_sound_2d.h"
 #include "progression/game_manager.h"
 #include "race/game_world_level_info.h"
+#include "world/boss.h"
 #include "world/driver.h"
 #include "world/motorcycle.h"
 
@@ -136,8 +137,11 @@ void Motorcycle::ResolveHit(IAttackTarget* target, bool right, int combo) {
       break;
     }
   }
-  // A boss struck by a stick also takes the hit at its "attackTarget" node; bosses do not exist yet, so
-  // this step has nothing to act on.
+  // A boss struck by a stick also takes the hit at its "attackTarget" node.
+  if (Boss* boss = dynamic_cast<Boss*>(target); boss && boss->CanBeAttacked(*this)) {
+    engine::Node* aim = boss->attackTarget();
+    boss->BeAttacked(*this, aim ? aim->position() : boss->GetGunAttackPosition(), combo);
+  }
 }
 
 void Motorcycle::BeAttacked(Motorcycle& aggressor, engine::Vector3 hitPoint, int combo) {
@@ -230,10 +234,12 @@ void Motorcycle::BeAttacked(int ATK, Boss* boss) {
   }
   if (capacity == MotorCapacity::rebound && CapacityUnlocked()) {
     const bool reflected = engine::Random::value() < mAttribute->features_reboundProbability;
-    // Only a boss takes reflected damage back (so a rebound is never reflected again). Bosses do not
-    // exist yet: the reflection onto one is still to be wired.
-    (void)reflected;
-    (void)boss;
+    // Only a boss takes reflected damage back (so a rebound is never reflected again).
+    if (reflected && boss) {
+      const int value = AtLeastTen(mAttribute->features_reboundEffect * static_cast<float>(ATK));
+      if (GameWorldLevelInfo* info = hud()) info->ShowReboundHP(*boss, value);
+      boss->TakeDamage(value, this, false);
+    }
   }
   Driver* rider = mDriver.get();
   if (rider && rider->HasFeature(WeaponFeatures::revenge)) rider->AccumulateDamage(ATK);

@@ -9,6 +9,7 @@
 #include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "world/ai_hp_bar.h"
+#include "world/boss.h"
 #include "world/curved_map_controller.h"
 #include "world/follow_camera.h"
 #include "world/game_world_map.h"
@@ -132,5 +133,6 @@ HALVIK_COMPONENT(FollowCamera, FollowCameraFields());
 HALVIK_COMPONENT(CurvedMapController, fields::None());
 HALVIK_COMPONENT(AIHPBar, fields::None());
 HALVIK_COMPONENT(PlayerPositionOffset, PlayerPositionOffsetFields());
+HALVIK_COMPONENT(Boss, fields::None());
 
 }  // namespace halvik
