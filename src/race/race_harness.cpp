@@ -25,6 +25,7 @@
 #include "world/map_unit_walker.h"
 #include "world/motorcycle.h"
 #include "world/motorcycle_host.h"
+#include "world/world_physics.h"
 
 namespace halvik {
 namespace {
@@ -91,6 +92,7 @@ bool RaceHarness::Setup() {
   for (const ThemeTemplate* theme : ThemeTemplate::Lis())
     if (std::find(theme->levelList.begin(), theme->levelList.end(), level_) != theme->levelList.end()) theme_ = theme;
   GameScene::IsBossLevel = level_->type == LevelType::boss;
+  SetupWorldPhysics();
   BuildScene();
 
   GameWorldMap& map = *map_;
