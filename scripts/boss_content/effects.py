@@ -103,7 +103,7 @@ def ito_effects():
         "grenade": ball("grenade", (0.8, 0.1, 0.08), yellow, 0.55, [0.5, 0.45, 0.4], trail_rate=25,
                         extra_children=[part("band", "Cylinder", (0, 0, 0), (0.58, 0.08, 0.58), yellow)]),
         # The dragon's fireball, rolling at the player or across the road.
-        "fireball": ball("fireball", (1.0, 0.55, 0.1), red, 0.8, orange, trail_rate=70, trail_size=(0.5, 0.8),
+        "fireball": ball("fireball", (1.0, 0.55, 0.1), red, 0.8, orange, trail_rate=50, trail_size=(0.25, 0.45),
                          shader="Unlit/Color"),
         # Muzzle flashes of the cannons and the strafing guns, and the fighter's four fire points.
         "weapon11": muzzle("weapon11", orange, yellow),
@@ -183,10 +183,11 @@ def beast_animator():
 
 def dragon_animator():
     """Slow wing beats; with "Attack" set the jaw opens and the wings spread; "Die" droops it all."""
-    def wings(period, lift, rest=25):
-        return [keys("body/wingL", [(0, 0, 0, rest - lift), (period / 2, 0, 0, rest + lift), (period, 0, 0, rest - lift)]),
-                keys("body/wingR", [(0, 0, 0, -rest + lift), (period / 2, 0, 0, -rest - lift),
-                                    (period, 0, 0, -rest + lift)])]
+    def wings(period, lift, rest=38):
+        # A positive angle about z lowers the left wing and raises the right one.
+        return [keys("body/wingL", [(0, 0, 0, -rest - lift), (period / 2, 0, 0, -rest + lift),
+                                    (period, 0, 0, -rest - lift)]),
+                keys("body/wingR", [(0, 0, 0, rest + lift), (period / 2, 0, 0, rest - lift), (period, 0, 0, rest + lift)])]
 
     jaw = "body/cannon/jaw"
     die = {"to": "dead", "duration": 0.15, "fixedDuration": True, "conditions": [{"parameter": "Die", "mode": "If"}]}
@@ -199,12 +200,12 @@ def dragon_animator():
              "transitions": [{"to": "attack01", "duration": 0.15, "fixedDuration": True,
                               "conditions": [{"parameter": "Attack", "mode": "If"}]}]},
             {"name": "attack01", "length": 0.6, "loop": True,
-             "rotations": wings(0.6, 30, rest=10) + [keys(jaw, [(0, 30, 0, 0), (0.3, 40, 0, 0), (0.6, 30, 0, 0)])],
+             "rotations": wings(0.6, 25, rest=30) + [keys(jaw, [(0, 30, 0, 0), (0.3, 40, 0, 0), (0.6, 30, 0, 0)])],
              "transitions": [{"to": "idle", "duration": 0.2, "fixedDuration": True,
                               "conditions": [{"parameter": "Attack", "mode": "IfNot"}]}]},
             {"name": "dead", "length": 0.8, "loop": False,
-             "rotations": [keys("body/wingL", [(0, 0, 0, 25), (0.8, 0, 0, -40)]),
-                           keys("body/wingR", [(0, 0, 0, -25), (0.8, 0, 0, 40)]),
+             "rotations": [keys("body/wingL", [(0, 0, 0, -38), (0.8, 0, 0, 20)]),
+                           keys("body/wingR", [(0, 0, 0, 38), (0.8, 0, 0, -20)]),
                            keys(jaw, [(0, 0, 0, 0), (0.8, 35, 0, 0)])]},
         ], "anyState": [die]}],
     }

@@ -70,12 +70,13 @@ def car():
     red, trim = (0.72, 0.12, 0.08), (0.95, 0.75, 0.15)
     wheels = [wheel_x("wheel_%s" % n, (x, 0.55, z), 0.55, 0.45) for n, x, z in
               (("FL", -1.2, 1.45), ("FR", 1.2, 1.45), ("RL", -1.2, -1.45), ("RR", 1.2, -1.45))]
-    cannon = node("cannon", (0, 2.05, -0.4), rotation=(0, 180, 0), children=[
-        part("turret", "Cylinder", (0, 0, 0), (1.3, 0.22, 1.3), shade(red, 0.7)),
-        box("mantlet", (0, 0.05, 0.55), (0.6, 0.35, 0.35), DARK),
-        cylinder_z("barrel", (0, 0.05, 1.25), 0.22, 1.4, DARK),
-        cylinder_z("muzzle_brake", (0, 0.05, 1.95), 0.32, 0.2, METAL),
-        node("lunch", (0, 0.05, 2.1)),
+    cannon = node("cannon", (0, 2.1, -0.5), rotation=(0, 180, 0), children=[
+        part("turret", "Cylinder", (0, 0, 0), (1.5, 0.25, 1.5), shade(red, 0.6)),
+        sphere("dome", (0, 0.2, -0.1), (1.1, 0.55, 1.1), shade(red, 0.6)),
+        box("mantlet", (0, 0.15, 0.65), (0.7, 0.4, 0.35), DARK),
+        cylinder_z("barrel", (0, 0.15, 1.55), 0.26, 1.9, DARK),
+        cylinder_z("muzzle_brake", (0, 0.15, 2.5), 0.38, 0.25, METAL),
+        node("lunch", (0, 0.15, 2.7)),
     ])
     body = node("body", children=[
         box("hull", (0, 1.05, 0), (2.3, 0.9, 4.4), red),
@@ -147,14 +148,16 @@ def dragon():
     ])
 
     def wing(side, sign):
-        return node("wing" + side, (sign * 0.6, 2.2, 0.2), rotation=(0, 0, sign * -25), children=[
-            box("bone", (sign * 1.3, 0.1, -0.4), (2.6, 0.12, 0.12), shade(purple, 0.7)),
-            box("membrane", (sign * 1.3, 0, 0.3), (2.6, 0.05, 1.5), (0.7, 0.25, 0.5)),
-            box("tip", (sign * 2.5, 0.05, 0.6), (0.5, 0.05, 1.0), (0.7, 0.25, 0.5), rotation=(0, sign * 30, 0)),
+        # Raised high, so the wings show from behind as well as from the front.
+        return node("wing" + side, (sign * 0.6, 2.3, 0.3), rotation=(0, 0, sign * 38), children=[
+            box("bone", (sign * 1.5, 0.1, -0.7), (3.0, 0.14, 0.14), shade(purple, 0.7)),
+            box("membrane", (sign * 1.5, 0, 0.2), (3.0, 0.06, 1.9), (0.75, 0.2, 0.45)),
+            box("tip", (sign * 2.9, 0.05, 0.4), (0.6, 0.06, 1.4), (0.75, 0.2, 0.45), rotation=(0, sign * 25, 0)),
+            capsule("claw", (sign * 3.05, 0.1, -0.75), (0.1, 0.25, 0.1), gold, rotation=(90, 0, 0)),
         ])
 
-    tail = [sphere("tail_%d" % i, (0, 1.45 + 0.12 * i, 1.6 + 0.55 * i), (0.7 - 0.12 * i,) * 3, purple)
-            for i in range(5)]
+    tail = [sphere("tail_%d" % i, (0, 1.5 + 0.22 * i, 1.5 + 0.4 * i), (0.85 - 0.1 * i,) * 3, purple)
+            for i in range(7)] + [box("tail_tip", (0, 2.95, 4.35), (0.12, 0.55, 0.45), gold, rotation=(30, 0, 0))]
     spikes = [box("spike_%d" % i, (0, 2.35 - 0.1 * abs(i - 1), -0.6 + 0.6 * i), (0.08, 0.35, 0.25), gold,
                   rotation=(30, 0, 0)) for i in range(4)]
     body = node("body", children=[
@@ -253,10 +256,11 @@ def drone():
     shell, accent = (0.88, 0.9, 0.92), (0.1, 0.75, 0.85)
     rotors = []
     for n, x, z in (("FL", -1.55, -1.55), ("FR", 1.55, -1.55), ("RL", -1.55, 1.55), ("RR", 1.55, 1.55)):
-        rotors.append(box("arm_" + n, (x / 2, 0, z / 2), (0.2, 0.15, 2.2), DARK,
+        rotors.append(box("arm_" + n, (x / 2, 0, z / 2), (0.3, 0.2, 2.2), shell,
                           rotation=(0, 45 if x * z > 0 else -45, 0)))
         rotors.append(node("rotor" + n, (x, 0.2, z), children=[
-            part("motor", "Cylinder", (0, -0.05, 0), (0.35, 0.12, 0.35), accent),
+            part("motor", "Cylinder", (0, -0.05, 0), (0.45, 0.15, 0.45), accent),
+            part("guard", "Cylinder", (0, -0.1, 0), (1.85, 0.04, 1.85), shell),
             part("disc", "Cylinder", (0, 0.1, 0), (1.7, 0.01, 1.7), METAL, shader="Custom/Lit Transparent",
                  alpha=0.3),
             box("blade", (0, 0.1, 0), (1.6, 0.03, 0.16), DARK),
@@ -271,8 +275,8 @@ def drone():
                 node("hitdirection%d" % i, pivot, rotation=(0, 180, 0))]
 
     body = node("body", components=[animator("drone")], children=[
-        sphere("hub", (0, 0, 0), (1.7, 0.6, 1.7), shell),
-        sphere("dome", (0, 0.25, 0), (1.0, 0.5, 1.0), accent),
+        sphere("hub", (0, 0, 0), (2.0, 0.75, 2.0), shell),
+        sphere("dome", (0, 0.3, 0), (1.1, 0.55, 1.1), accent),
         sphere("eye_socket", (0, -0.05, -0.8), (0.55, 0.45, 0.3), DARK),
         glow("eye", (0, -0.05, -0.93), (0.3, 0.3, 0.1), GLOW_RED),
         box("gun_rail", (0, -0.35, -0.2), (1.6, 0.12, 0.5), DARK),
@@ -347,8 +351,10 @@ def rocket():
         warhead,
     ])
     pad = glow("pad", (0, 0.03, 0), (2.2, 0.02, 2.2), (1.0, 0.75, 0.1), mesh="Cylinder")
+    beam = part("beam", "Cylinder", (0, 1.5, 0), (1.6, 1.5, 1.6), (1.0, 0.8, 0.2), shader="Custom/Lit Transparent",
+                alpha=0.25)
     trigger = {"type": "SphereCollider", "isTrigger": True, "center": [0, 1.0, 0], "radius": 1.4}
-    return node("rocket", layer=16, components=[trigger], children=[pad, launcher])
+    return node("rocket", layer=16, components=[trigger], children=[pad, beam, launcher])
 
 
 def heal_pack():
@@ -366,8 +372,10 @@ def heal_pack():
         box("cross_top_v", (0, 0.36, 0), (0.14, 0.02, 0.4), red, shader="Unlit/Color"),
     ] + crosses)
     pad = glow("pad", (0, 0.03, 0), (2.0, 0.02, 2.0), (0.2, 0.9, 0.35), mesh="Cylinder")
+    beam = part("beam", "Cylinder", (0, 1.5, 0), (1.5, 1.5, 1.5), (0.3, 1.0, 0.45), shader="Custom/Lit Transparent",
+                alpha=0.2)
     trigger = {"type": "SphereCollider", "isTrigger": True, "center": [0, 1.0, 0], "radius": 1.3}
-    return node("XueBao", components=[trigger], children=[pad, case])
+    return node("XueBao", components=[trigger], children=[pad, beam, case])
 
 
 PICKUPS = {"rocket": rocket, "XueBao": heal_pack}
