@@ -3,11 +3,15 @@
 #
 # Projectile effects are what the boss kinds fire: the kind gives the effect object a rigid body, a start
 # velocity and a lifetime, and the projectile component adds its collider. Their trails simulate in world
-# space, which the kinds switch to the boss's follow node so the trails travel with the boss. The two
-# plasma bullets bring their own collider and a rigid body without gravity, which the bullet component
-# takes as its own.
+# space, which the kinds switch to the boss's follow node so the trails travel with the boss. Each drawn
+# ball is as big as what it hits with: the grenades and fireballs get the component's sphere collider of
+# radius 0.5, and the two plasma bullets bring their own (radius 0.4) with a rigid body without gravity,
+# which the bullet component takes as its own.
 from racer_content.effects import fade, hit, ps
 from racer_content.models import part
+
+BOMB = 1.0  # diameter of the sphere collider a projectile component adds (radius 0.5)
+BULLET_RADIUS = 0.4
 
 
 def burst(name, colour, hot, count=40, speed=(4, 8), size=(0.5, 1.0), radius=0.4, lifetime=(0.4, 0.9),
@@ -54,10 +58,10 @@ def ball(name, mesh_colour, glow_colour, diameter, trail_colour, trail_rate=40, 
 
 def plasma(name, core, rim):
     """A fighter's plasma bullet with its own collider and a rigid body without gravity."""
-    components = [{"type": "SphereCollider", "radius": 0.4},
+    components = [{"type": "SphereCollider", "radius": BULLET_RADIUS},
                   {"type": "RigidBody", "mass": 1, "useGravity": False, "drag": 0, "angularDrag": 0,
                    "interpolation": "Interpolate", "collisionDetectionMode": "ContinuousDynamic"}]
-    return ball(name, core, rim, 0.5, rim, trail_rate=60, trail_size=(0.25, 0.4), shader="Unlit/Color",
+    return ball(name, core, rim, 2 * BULLET_RADIUS, rim, trail_rate=60, trail_size=(0.25, 0.4), shader="Unlit/Color",
                 components=components)
 
 
@@ -96,14 +100,14 @@ def ito_effects():
                           gradient=[[0, yellow + [1]], [0.4, orange + [0.9]], [1, [0.25, 0.1, 0.05, 0]]],
                           sizes=[[0, 0.5], [1, 1.6]]),
         # The beast's and the car's grenade: a dark iron ball with a burning fuse and a smoke trail.
-        "grenade01": ball("grenade01", (0.18, 0.18, 0.2), orange, 0.45, [0.45, 0.42, 0.4], trail_rate=30,
-                          extra_children=[part("fuse", "Sphere", (0, 0.25, 0), (0.12, 0.12, 0.12), yellow,
+        "grenade01": ball("grenade01", (0.18, 0.18, 0.2), orange, BOMB, [0.45, 0.42, 0.4], trail_rate=30,
+                          extra_children=[part("fuse", "Sphere", (0, 0.5, 0), (0.2, 0.2, 0.2), yellow,
                                                shader="Unlit/Color")]),
         # The tank's bouncing bomb: a red and yellow striped ball.
-        "grenade": ball("grenade", (0.8, 0.1, 0.08), yellow, 0.55, [0.5, 0.45, 0.4], trail_rate=25,
-                        extra_children=[part("band", "Cylinder", (0, 0, 0), (0.58, 0.08, 0.58), yellow)]),
+        "grenade": ball("grenade", (0.8, 0.1, 0.08), yellow, BOMB, [0.5, 0.45, 0.4], trail_rate=25,
+                        extra_children=[part("band", "Cylinder", (0, 0, 0), (BOMB * 1.04, 0.12, BOMB * 1.04), yellow)]),
         # The dragon's fireball, rolling at the player or across the road.
-        "fireball": ball("fireball", (1.0, 0.55, 0.1), red, 0.8, orange, trail_rate=50, trail_size=(0.25, 0.45),
+        "fireball": ball("fireball", (1.0, 0.55, 0.1), red, BOMB, orange, trail_rate=50, trail_size=(0.25, 0.45),
                          shader="Unlit/Color"),
         # Muzzle flashes of the cannons and the strafing guns, and the fighter's four fire points.
         "weapon11": muzzle("weapon11", orange, yellow),

@@ -11,14 +11,13 @@
 #   copter  a direct child "body" with "cannon" and "lunch" below it;
 #   drone   a direct child "body" with the two guns "cannon1"/"cannon2", their muzzles "lunch1"/"lunch2"
 #           and "hitdirection1"/"hitdirection2" (turned to the aim points, at the guns' pivots);
-#   fighter a direct child "body" with the fire points "c1".."c4" and the belly gun's muzzle "lunch".
+#   fighter a direct child "body" with the fire points "c1".."c4", and the muzzle "lunch".
 # The cannons rest turned back toward the player (yaw 180), the way the kinds start them. Bosses carry no
 # colliders: shots leave from inside them, and the player passes beside them in a near phase.
 #
 # Scale: the road is about 15 wide and a motorcycle about 1.5 long; the bosses drive in lanes 3 to 3.5
 # either side of the centre, so none is wider than about 5 (the fighter's wings) or 7 (the copter's rotor).
-# The ground bosses' wheels and paws touch y = 0, their drive height. The fighter flies low enough for its
-# belly gun's bullets, which fly level, to meet a motorcycle.
+# The ground bosses' wheels and paws touch y = 0, their drive height; the flyers clear a rider's head.
 from racer_content.models import box, cylinder_z, material, node, part, shade
 
 METAL = (0.62, 0.63, 0.66)
@@ -284,6 +283,10 @@ def drone():
     return boss_root("boss_drone", [body] + markers((0, 0, 0), 1.8))
 
 
+FIGHTER_DRIVE_HEIGHT = 3.0  # the boss row's drive height
+FIGHTER_MUZZLE_HEIGHT = 0.8
+
+
 def fighter():
     """A grey jet fighter with red markings: swept wings with a gun at each of four fire points, twin tail
     fins, glowing engines and a belly gun."""
@@ -313,9 +316,11 @@ def fighter():
              rotation=(90, 0, 0)),
         box("belly_gun", (0, -0.55, -1.0), (0.3, 0.25, 0.9), DARK),
         cylinder_z("belly_barrel", (0, -0.6, -1.65), 0.12, 0.5, METAL),
-        node("lunch", (0, -1.1, -1.9)),
     ] + wing_guns)
-    return boss_root("boss_fighter", [body] + markers((0, 0, 0), 1.8))
+    # The bullets leave from across the road at the muzzle's height and fly level, so the muzzle hangs
+    # below the jet, off the bobbing body, at the height of a motorcycle.
+    muzzle = node("lunch", (0, FIGHTER_MUZZLE_HEIGHT - FIGHTER_DRIVE_HEIGHT, -1.9))
+    return boss_root("boss_fighter", [body, muzzle] + markers((0, 0, 0), 1.8))
 
 
 BOSSES = {"beast": beast, "car": car, "copter": copter, "dragon": dragon, "drone": drone, "fighter": fighter,

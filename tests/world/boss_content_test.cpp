@@ -262,8 +262,9 @@ TEST_F(BossContentTest, BossesStandAtTheirDriveHeightsAtASizeThatFitsTheRoadFaci
     if (row->type == BossType::dragon || row->type == BossType::fighter) {
       engine::Node* muzzle = Below(boss, "lunch");
       ASSERT_NE(muzzle, nullptr);
-      // The fighter's body bobs by 0.5 either way.
-      const float slack = row->type == BossType::fighter ? 0.5f : 0.0f;
+      // A flyer's body bobs by 0.5 either way, and a muzzle on it with it.
+      engine::Node* body = Child(boss, "body");
+      const float slack = body && !kind.groundDriven && Below(*body, "lunch") ? 0.5f : 0.0f;
       EXPECT_GT(muzzle->position().y - slack, kHitBoxLow - 0.4f) << "level shots pass under a motorcycle";
       EXPECT_LT(muzzle->position().y + slack, kHitBoxHigh + 0.6f) << "level shots pass over a motorcycle";
     }
@@ -400,23 +401,32 @@ TEST_F(BossContentTest, EveryEffectTheBossesTheirShotsAndPickupsPlayIsPreloaded)
 }
 
 // The projectile components add their own collider to the grenades and fireballs; the plasma bullets
-// bring theirs, with a rigid body that gravity leaves alone.
+// bring theirs, with a rigid body that gravity leaves alone. Each shot's ball is drawn as big as the
+// sphere it hits with, so a shot lands where it shows and hits what it seems to touch.
 TEST_F(BossContentTest, ProjectileEffectsLeaveTheColliderToTheirComponentExceptThePlasmaBullets) {
   Preload();
+  auto ballSize = [](engine::Node& shot) {
+    engine::Node* ball = Child(shot, "ball");
+    EXPECT_NE(ball, nullptr) << shot.name() << " has no ball";
+    return ball && ball->Get<engine::MeshRenderer>() ? ball->Get<engine::MeshRenderer>()->bounds().size().x : 0.0f;
+  };
   for (const char* name : {"grenade01", "grenade", "fireball"}) {
     engine::Node* shot = GameManager::PlayITOEffect(name, nullptr, 1);
     ASSERT_NE(shot, nullptr) << name;
     EXPECT_EQ(shot->GetInChildren<engine::Collider>(true), nullptr) << name;
     EXPECT_EQ(shot->GetInChildren<engine::RigidBody>(true), nullptr) << name;
-    EXPECT_NE(shot->GetInChildren<engine::MeshRenderer>(true), nullptr) << name << " is not drawn";
+    // The sphere the projectile component adds, at its default size.
+    const float radius = shot->Add<engine::SphereCollider>().radius();
+    EXPECT_NEAR(ballSize(*shot), 2 * radius, 0.05f) << name;
   }
   for (const char* name :
        {"HuanPi/bulletBlue/PlasmaRed_Big_Projectile", "HuanPi/bulletBlue/PlasmaOceanBlue_Big_Projectile"}) {
     engine::Node* bullet = GameManager::PlayITOEffect(name, nullptr, 1);
     ASSERT_NE(bullet, nullptr) << name;
-    auto* collider = bullet->Get<engine::Collider>();
+    auto* collider = bullet->Get<engine::SphereCollider>();
     ASSERT_NE(collider, nullptr) << name;
     EXPECT_FALSE(collider->isTrigger()) << name << ": hits are reported as contacts";
+    EXPECT_NEAR(ballSize(*bullet), 2 * collider->radius(), 0.05f) << name;
     auto* body = bullet->Get<engine::RigidBody>();
     ASSERT_NE(body, nullptr) << name;
     EXPECT_FALSE(body->useGravity()) << name;
