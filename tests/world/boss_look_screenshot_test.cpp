@@ -75,16 +75,17 @@ class BossLookTest : public render_test::OffscreenTest {
   }
 
   // Draws the view from `eye` toward `at` and writes it as `file`.
-  std::shared_ptr<engine::RenderTexture> Shoot(engine::Vector3 eye, engine::Vector3 at, const std::string& file) {
+  std::shared_ptr<engine::RenderTexture> Shoot(engine::Vector3 eye, engine::Vector3 at, const std::string& file,
+                                               int width = kShotWidth, int height = kShotHeight, float fov = 45) {
     engine::Node& node = engine::Node::Create("ShotCamera");
     node.SetPosition(eye);
     node.LookAt(at);
     auto& camera = node.Add<engine::Camera>();
     camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
     camera.SetBackgroundColor({0.55f, 0.75f, 0.95f, 1});
-    camera.SetFieldOfView(45);
+    camera.SetFieldOfView(fov);
     camera.SetFarClipPlane(300);
-    auto target = std::make_shared<engine::RenderTexture>(kShotWidth, kShotHeight, 24);
+    auto target = std::make_shared<engine::RenderTexture>(width, height, 24);
     camera.SetTargetTexture(target);
     Frame(12);
     const char* dir = std::getenv("HALVIK_SCREENSHOT_DIR");
@@ -140,6 +141,13 @@ TEST_F(BossLookTest, EachBossBesideAMotorcycleFromBehindAndAbove) {
     auto image = Shoot(eye, at + engine::Vector3(0, 1.0f, 0), name + ".png");
     auto own = FindPixels(*image, look.own);
     EXPECT_GT(own.count, kShotWidth * kShotHeight / 25) << row->prefabPath << " hardly shows in its colour";
+    // As the player sees it from the follow camera over the motorcycle, the boss its first phase's lead
+    // ahead, on a portrait screen.
+    bike.SetPosition({0, 0, 0});
+    boss.SetPosition({-row->halfRoadWidth, row->driveHeight, row->attributeList.front()->keepDistance});
+    auto race = Shoot({0, 3.2f, -6.5f}, {0, 1, 6}, name + "_race.png", 270, 480, 60);
+    EXPECT_GT(FindPixels(*race, look.own).count, 270 * 480 / 400) << row->prefabPath << " is lost at its lead";
+    boss.SetPosition(at);
     // The attack poses: the beast's open jaw, the dragon's spread wings and open jaw.
     if (auto* animator = boss.GetInChildren<engine::Animator>(true); animator && row->type == BossType::beast) {
       animator->CrossFade("attack01", 0.15f);
