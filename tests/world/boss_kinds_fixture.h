@@ -15,6 +15,7 @@
 #include "data/world_tables.h"
 #include "engine/node.h"
 #include "engine/object.h"
+#include "engine/physics/rigid_body.h"
 #include "motorcycle_fixture.h"
 #include "world/boss_beast.h"
 #include "world/boss_car.h"
@@ -23,6 +24,7 @@
 #include "world/boss_drone.h"
 #include "world/boss_fighter.h"
 #include "world/boss_kinds.h"
+#include "world/boss_projectiles.h"
 #include "world/boss_tank.h"
 #include "world/motorcycle_host.h"
 #include "world/world_physics.h"
@@ -32,6 +34,18 @@ namespace halvik {
 struct Volley {
   int planned = 0;  // what the kind's volley set-up returned
   int fired = 0;    // shots actually fired
+};
+
+// A projectile as its shot left it, before its first step.
+struct ProjectileShot {
+  std::string effect;
+  std::string component;  // "Grenade", "BounceBomb", "Fireball1", "Fireball2", "Bullet", "AccBullet" or ""
+  engine::Vector3 position;
+  engine::Vector3 velocity;
+  bool gravity = true;
+  bool interpolated = false;
+  int ATK = -1;
+  const Boss* boss = nullptr;
 };
 
 // What a probe saw, whatever its kind.
@@ -51,6 +65,34 @@ struct BossRecord {
   std::vector<engine::Vector3> players;
   std::vector<std::string> projectileNames;
   std::vector<engine::Ref<engine::Node>> projectiles;
+  // With makeProjectiles: each projectile as fired; it is then removed, so it never flies.
+  std::vector<ProjectileShot> shots;
+
+ protected:
+  void Record(engine::Node& effect) {
+    ProjectileShot shot;
+    shot.effect = effect.name();
+    shot.position = effect.position();
+    if (const engine::RigidBody* body = effect.Get<engine::RigidBody>()) {
+      shot.velocity = body->velocity();
+      shot.gravity = body->useGravity();
+      shot.interpolated = body->interpolation() == engine::RigidBodyInterpolation::Interpolate;
+    }
+    auto take = [&](auto* projectile, const char* name) {
+      if (!projectile || !shot.component.empty()) return;
+      shot.component = name;
+      shot.ATK = projectile->ATK;
+      shot.boss = projectile->boss.get();
+    };
+    take(effect.Get<Grenade>(), "Grenade");
+    take(effect.Get<BounceBomb>(), "BounceBomb");
+    take(effect.Get<Fireball1>(), "Fireball1");
+    take(effect.Get<Fireball2>(), "Fireball2");
+    take(effect.Get<AccBullet>(), "AccBullet");
+    take(effect.Get<Bullet>(), "Bullet");
+    shots.push_back(shot);
+    engine::Destroy(effect);
+  }
 };
 
 template <class Kind>
@@ -79,7 +121,10 @@ class BossProbe : public Kind, public BossRecord {
       aims.push_back(first);
       secondAims.push_back(second);
     }
+    std::size_t handedOut = projectiles.size();
     Kind::Shoot();
+    if (projectiles.size() > handedOut)
+      if (engine::Node* effect = projectiles.back().get()) Record(*effect);
   }
   engine::Node* PlayProjectileEffect(const std::string& name) override {
     projectileNames.push_back(name);
@@ -166,6 +211,10 @@ class BossKindsFixture : public MotorcycleFixture {
     if (player_) engine::Destroy(player_->node());
     player_ = nullptr;
     Frames(1);
+  }
+  // Plays frames until the probe has fired `count` shots (at most `seconds` of game time).
+  void UntilShots(const BossRecord& probe, std::size_t count, float seconds = 30) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60) && probe.players.size() < count; ++frame) Frames(1);
   }
   // Plays frames until the probe has planned `count` volleys (at most `seconds` of game time).
   void UntilVolleys(const BossRecord& probe, std::size_t count, float seconds = 30) {
