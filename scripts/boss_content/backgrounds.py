@@ -11,6 +11,34 @@ COLOURS = {
 }
 
 
+class Scaled:
+    """Draws on a canvas with coordinates scaled by `s` about (cx, cy)."""
+
+    def __init__(self, canvas, cx, cy, s):
+        self.c, self.cx, self.cy, self.s = canvas, cx, cy, s
+
+    def _p(self, x, y):
+        return self.cx + (x - self.cx) * self.s, self.cy + (y - self.cy) * self.s
+
+    def rect(self, x, y, w, h, colour):
+        self.c.rect(*self._p(x, y), w * self.s, h * self.s, colour)
+
+    def rounded_rect(self, x, y, w, h, r, colour):
+        self.c.rounded_rect(*self._p(x, y), w * self.s, h * self.s, r * self.s, colour)
+
+    def circle(self, x, y, r, colour):
+        self.c.circle(*self._p(x, y), r * self.s, colour)
+
+    def ellipse(self, x, y, rx, ry, colour):
+        self.c.ellipse(*self._p(x, y), rx * self.s, ry * self.s, colour)
+
+    def poly(self, points, colour):
+        self.c.poly([self._p(x, y) for x, y in points], colour)
+
+    def line(self, x0, y0, x1, y1, width, colour):
+        self.c.line(*self._p(x0, y0), *self._p(x1, y1), width * self.s, colour)
+
+
 def silhouette(c, kind, ink):
     """The boss side on, about 160 wide, standing on y = 130, its centre at x = 370."""
     x0, ground = 370, 130
@@ -78,8 +106,9 @@ def background(kind):
         t = i / (bands - 1)
         c.rect(i * WIDTH / bands, 0, WIDTH / bands + 1, HEIGHT, mix(shade(colour, 0.35), shade(colour, 1.1), t) + (1,))
     c.rect(0, 130, WIDTH, 30, shade(colour, 0.25) + (1,))
-    c.ring(370, 70, 62, 70, shade(colour, 1.4) + (0.35,))
-    silhouette(c, kind, shade(colour, 0.15) + (1,))
+    c.ring(370, 82, 52, 58, shade(colour, 1.4) + (0.35,))
+    # Drawn at 0.7 about its ground point, so the tallest (the dragon's raised wing) stays in the banner.
+    silhouette(Scaled(c, 370, 130, 0.7), kind, shade(colour, 0.15) + (1,))
     c.rect(0, 0, WIDTH, 4, (1, 1, 1, 0.5))
     c.rect(0, HEIGHT - 4, WIDTH, 4, (0, 0, 0, 0.4))
     return c
