@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "engine/node.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/random.h"
+#include "engine/reset_registry.h"
 #include "engine/render/renderer.h"
 #include "engine/templates.h"
 #include "engine/time.h"
@@ -45,16 +48,15 @@ std::vector<engine::Renderer*> Raw(const std::vector<engine::Ref<engine::Rendere
   return out;
 }
 
+// The loaded boss templates by type, kept for the life of the process (a fresh engine forgets them
+// with the assets they came from).
+std::map<BossType, std::shared_ptr<const engine::ObjectTemplate>> bossGoDict;
+const engine::ResetRegistration kReset("Boss", [] { bossGoDict.clear(); });
+
 }  // namespace
 
 // ---- creation ----
 
-std::map<BossType, std::shared_ptr<const engine::ObjectTemplate>>& Boss::bossGoDict() {
-  static std::map<BossType, std::shared_ptr<const engine::ObjectTemplate>> dict;
-  return dict;
-}
-
-void Boss::ClearTemplateCache() { bossGoDict().clear(); }
 
 void Boss::Create(const BossTemplate& tmpl, std::function<void(Boss&)> callback) {
   if (!ValidType(tmpl.type)) {
@@ -62,7 +64,7 @@ void Boss::Create(const BossTemplate& tmpl, std::function<void(Boss&)> callback)
                        std::to_string(static_cast<int>(tmpl.type)) + ")");
     return;
   }
-  if (bossGoDict().count(tmpl.type)) {
+  if (bossGoDict.count(tmpl.type)) {
     CreateBoss(tmpl, callback);
     return;
   }
@@ -70,14 +72,14 @@ void Boss::Create(const BossTemplate& tmpl, std::function<void(Boss&)> callback)
   HalvikUtils::GetTempHandle(tmpl.prefabPath)
       ->OnCompleted([row, callback = std::move(callback)](engine::AssetLoad<engine::ObjectTemplate>& load) {
         // A failed load is not kept, so a later race tries again.
-        if (load.result()) bossGoDict()[row->type] = load.result();
+        if (load.result()) bossGoDict[row->type] = load.result();
         CreateBoss(*row, callback);
       });
 }
 
 void Boss::CreateBoss(const BossTemplate& tmpl, const std::function<void(Boss&)>& callback) {
-  auto found = bossGoDict().find(tmpl.type);
-  if (found == bossGoDict().end() || !found->second) {
+  auto found = bossGoDict.find(tmpl.type);
+  if (found == bossGoDict.end() || !found->second) {
     engine::Log::Error("Boss: the boss template \"" + tmpl.prefabPath + "\" could not be loaded");
     return;
   }
@@ -326,6 +328,8 @@ void Boss::Die(Motorcycle* aggressor) {
   engine::Ref<Motorcycle> killer(aggressor);
   onDeath.Invoke();
 
+  // A hit flash still easing back would paint over the burnt parts: an empty change replaces it.
+  MaterialTool::ChangeColorAsync(*this, {}, {}, 0);
   const float speed = mVelocity.magnitude();
   const engine::Vector3 flight = speed > 0 ? mVelocity / speed * 32.0f : engine::Vector3::zero;
   std::vector<engine::Ref<engine::MeshRenderer>> parts;

@@ -15,8 +15,6 @@
 // and heal packs), boss_rocket.cpp (the fired rocket's flight into the boss).
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <vector>
 
 #include "engine/component.h"
@@ -60,8 +58,6 @@ class Boss : public engine::Component, public IAttackTarget {
   // Asynchronous; the callback gets the boss after Init. Errors (unknown type, template not loadable)
   // are logged and the callback is not called. The boss template of each type is loaded once and kept.
   static void Create(const BossTemplate& tmpl, std::function<void(Boss&)> callback);
-  // Forgets the loaded boss templates (tests that swap template sources between cases).
-  static void ClearTemplateCache();
 
   void SetTargetHost(MotorcycleHost& host);
   virtual void Play();
@@ -162,7 +158,6 @@ class Boss : public engine::Component, public IAttackTarget {
   engine::Ref<engine::Node> flyTextTarget_;
 
  private:
-  static std::map<BossType, std::shared_ptr<const engine::ObjectTemplate>>& bossGoDict();
   static void CreateBoss(const BossTemplate& tmpl, const std::function<void(Boss&)>& callback);
 
   // The near-phase step with the lead d.

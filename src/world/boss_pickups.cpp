@@ -33,7 +33,7 @@ void LoadForBoss(Boss& boss, const char* name, Place place) {
   engine::Ref<Boss> self(&boss);
   HalvikUtils::GetTempHandle(name)->OnCompleted([self, place](TemplateLoad& load) {
     Boss* alive = self.get();
-    if (!alive || !load.result()) return;
+    if (!alive || alive->destroyPending() || !load.result()) return;
     place(*alive, *load.result());
   });
 }
