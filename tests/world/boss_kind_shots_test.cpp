@@ -92,6 +92,16 @@ TEST_F(BossKindShotsTest, EachKindFiresItsProjectileWithItsDamage) {
     EXPECT_EQ(shot.component, c.component);
     EXPECT_EQ(shot.ATK, c.atk);
     EXPECT_EQ(shot.boss, &probe.boss());
+    if (c.type == BossType::fighter) {
+      EXPECT_EQ(shot.space, engine::SimulationSpace::World);
+    } else {
+      // The trail travels with the boss down the road, not with its weaving or its height.
+      EXPECT_EQ(shot.space, engine::SimulationSpace::Custom);
+      ASSERT_NE(shot.spaceNode, nullptr);
+      EXPECT_NE(shot.spaceNode, &probe.boss().node());
+      EXPECT_TRUE(shot.spaceNodeUnparented);
+      EXPECT_EQ(shot.spaceNodePosition, engine::Vector3(0, 0, shot.bossZ));
+    }
     Finish(probe);
   }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/world_tables.h"
+#include "engine/fx/particle_system.h"
 #include "engine/node.h"
 #include "engine/object.h"
 #include "engine/physics/rigid_body.h"
@@ -46,6 +47,12 @@ struct ProjectileShot {
   bool interpolated = false;
   int ATK = -1;
   const Boss* boss = nullptr;
+  // The space its particles simulate in, and the node of a custom space with that node's position.
+  engine::SimulationSpace space = engine::SimulationSpace::World;
+  const engine::Node* spaceNode = nullptr;
+  engine::Vector3 spaceNodePosition;
+  bool spaceNodeUnparented = false;
+  float bossZ = 0;
 };
 
 // What a probe saw, whatever its kind.
@@ -73,6 +80,15 @@ struct BossRecord {
     ProjectileShot shot;
     shot.effect = effect.name();
     shot.position = effect.position();
+    shot.bossZ = boss().node().position().z;
+    if (const auto* particles = effect.Get<engine::ParticleSystem>()) {
+      shot.space = particles->simulationSpace();
+      shot.spaceNode = particles->customSimulationSpace();
+      if (shot.spaceNode) {
+        shot.spaceNodePosition = shot.spaceNode->position();
+        shot.spaceNodeUnparented = shot.spaceNode->parent() == nullptr;
+      }
+    }
     if (const engine::RigidBody* body = effect.Get<engine::RigidBody>()) {
       shot.velocity = body->velocity();
       shot.gravity = body->useGravity();
@@ -129,7 +145,9 @@ class BossProbe : public Kind, public BossRecord {
   engine::Node* PlayProjectileEffect(const std::string& name) override {
     projectileNames.push_back(name);
     if (!makeProjectiles) return nullptr;
+    // An effect object with one particle system simulating in world space, as the effects are made.
     engine::Node& effect = engine::Node::Create(name);
+    effect.Add<engine::ParticleSystem>().SetSimulationSpace(engine::SimulationSpace::World);
     engine::Destroy(effect, 5.0f);
     projectiles.emplace_back(&effect);
     return &effect;

@@ -121,6 +121,31 @@ TEST_F(BossKindsTest, ANearPhaseWaitsForTheVolleyExceptForTheDragonAndTheDrone) 
   }
 }
 
+TEST_F(BossKindsTest, EachKindPlaysItsSounds) {
+  struct Case {
+    BossType type;
+    std::vector<std::string> sounds;  // from creation to the end of the first volley of 2 shots
+  };
+  const std::vector<Case> cases = {
+      {BossType::beast, {"1028", "1028"}},         {BossType::car, {"1028", "1028"}},
+      {BossType::tank, {"1028", "1028"}},          {BossType::dragon, {"1028", "1028"}},
+      {BossType::copter, {"1029", "1030"}},        {BossType::fighter, {"1029", "1030"}},
+      {BossType::drone, {"1029", "1030"}},
+  };
+  phase.attackMinComb = 2;
+  phase.attackMaxComb = 2;  // the drone: two waves of one shot, whose lines miss the player
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Name(c.type));
+    sounds.clear();
+    BossRecord& probe = MakeBoss(c.type);
+    probe.boss().Play();
+    UntilShots(probe, 2);
+    ASSERT_EQ(probe.players.size(), 2u);
+    EXPECT_EQ(sounds, c.sounds);
+    Finish(probe);
+  }
+}
+
 TEST_F(BossKindsTest, AVolleyOfZeroShotsIsSkippedWithALogLine) {
   struct Case {
     BossType type;
