@@ -45,7 +45,7 @@ TEST_F(BossKindShotsTest, ADroneSweepsTwoLinesWaveByWaveFromThePlayersSide) {
   // Two waves of 3.
   phase.attackMinComb = 6;
   phase.attackMaxComb = 2;
-  testing_support::ExpectLog(engine::LogLevel::Warning, "ITO/hit.prefab");  // each wave crosses the player
+  Effect("hit");  // each wave crosses the player
   for (const Case& c : cases) {
     SCOPED_TRACE(c.playerX);
     auto& drone = MakeBoss<BossDrone>({c.playerX, 0, 0});
@@ -173,7 +173,7 @@ TEST_F(BossKindShotsTest, AStrafingShotHitsAVehicleOnItsAimPoint) {
   phase.ATK = 9;
   phase.attackMinComb = 4;
   phase.attackMaxComb = 4;
-  testing_support::ExpectLog(engine::LogLevel::Warning, "ITO/hit.prefab");
+  Effect("hit");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rivalX);
     auto& copter = MakeBoss<BossCopter>();
@@ -204,7 +204,7 @@ TEST_F(BossKindShotsTest, StrafingHitsOnAVehicleComeNoCloserThanTheKindsGap) {
   phase.attackCD = 0.1f;
   phase.attackMinComb = 1;
   phase.attackMaxComb = 1;
-  testing_support::ExpectLog(engine::LogLevel::Warning, "ITO/hit.prefab");
+  Effect("hit");
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     BossRecord& probe = MakeBoss(c.type);

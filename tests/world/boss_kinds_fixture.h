@@ -112,7 +112,7 @@ struct BossRecord {
 };
 
 template <class Kind>
-class BossProbe : public Kind, public BossRecord {
+class KindProbe : public Kind, public BossRecord {
  public:
   void Start(const BossTemplate& row) {
     this->mTemplate = &row;
@@ -202,8 +202,8 @@ class BossKindsFixture : public MotorcycleFixture {
   }
 
   template <class Kind>
-  BossProbe<Kind>& MakeBoss(engine::Vector3 player = {0, 0, 0}, bool shoots = true) {
-    auto& boss = BossObject().Add<BossProbe<Kind>>();
+  KindProbe<Kind>& MakeBoss(engine::Vector3 player = {0, 0, 0}, bool shoots = true) {
+    auto& boss = BossObject().Add<KindProbe<Kind>>();
     boss.Start(row);
     player_ = &MakeHost(player);
     boss.SetTargetHost(*player_);

@@ -44,7 +44,7 @@ TEST_F(BossKindsTest, EachKindReadsItsVolleySizeFromThePhaseRow) {
       {BossType::drone, 6, 2, {6}},      // two waves of 3
       {BossType::fighter, 5, 50, {5}},   // attackMaxComb is the red-bullet chance
   };
-  testing_support::ExpectLog(engine::LogLevel::Warning, "ITO/hit.prefab");  // the drone's lines cross the player
+  Effect("hit");  // the drone's lines cross the player
   for (const Case& c : cases) {
     SCOPED_TRACE(Name(c.type));
     phase.attackMinComb = c.minComb;
@@ -73,7 +73,7 @@ TEST_F(BossKindsTest, ANearPhaseWaitsForTheVolleyExceptForTheDragonAndTheDrone) 
       {BossType::beast, false},  {BossType::car, false},   {BossType::copter, false}, {BossType::fighter, false},
       {BossType::tank, false},   {BossType::dragon, true}, {BossType::drone, true},
   };
-  testing_support::ExpectLog(engine::LogLevel::Warning, "ITO/hit.prefab");
+  Effect("hit");
   // Long volleys (8 shots 0.25 s apart) and a near phase due 0.3 s after the start, so it comes due
   // while the first volley runs.
   phase.attackCD = 0.2f;
@@ -177,6 +177,33 @@ TEST_F(BossKindsTest, AVolleyOfZeroShotsIsSkippedWithALogLine) {
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "1030"), 0) << "no volley sound for a skipped volley";
     Finish(probe);
   }
+}
+
+// The shipped boss templates against the kinds: each kind finds its nodes, and volleys with their
+// shots, projectiles and sounds run, with nothing logged.
+TEST_F(BossKindsTest, EveryShippedBossFiresItsVolleys) {
+  std::set<BossType> kinds;
+  for (const BossTemplate* shipped : BossTemplate::Lis()) {
+    if (!kinds.insert(shipped->type).second) continue;
+    SCOPED_TRACE(shipped->key);
+    Boss* boss = nullptr;
+    Boss::Create(*shipped, [&](Boss& made) { boss = &made; });
+    for (int frame = 0; frame < 60 && !boss; ++frame) Frames(1);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_NE(dynamic_cast<BossKind*>(boss), nullptr);
+    MotorcycleHost& player = MakeHost({0, 0, 0});
+    boss->SetTargetHost(player);
+    sounds.clear();
+    boss->Play();
+    float wait = boss->attribute().attackCD + 8 * boss->attribute().attackCombInterval + 1;
+    Frames(static_cast<int>(wait * 60));
+    // A shot's sound (ground kinds) or a volley's (flying kinds).
+    EXPECT_GT(std::count(sounds.begin(), sounds.end(), "1028") + std::count(sounds.begin(), sounds.end(), "1030"), 0);
+    engine::Destroy(boss->node());
+    engine::Destroy(player.node());
+    Frames(1);
+  }
+  EXPECT_EQ(kinds.size(), 7u);
 }
 
 }  // namespace

@@ -126,8 +126,12 @@ TEST_F(BossTest, DamageMovesThePhaseAndItsLeadAndEffect) {
     EXPECT_EQ(boss.HP(), s.hp);
     EXPECT_EQ(PhaseOf(boss), s.phase);
     EXPECT_FLOAT_EQ(boss.keepDistance, s.lead);
-    if (s.phase == 1) EXPECT_EQ(boss.triggerEffect.get(), effect) << "the same effect goes on burning";
-    if (s.phase == 2) EXPECT_FALSE(boss.triggerEffect) << "a phase without an effect puts the last one out";
+    if (s.phase == 1) {
+      EXPECT_EQ(boss.triggerEffect.get(), effect) << "the same effect goes on burning";
+    }
+    if (s.phase == 2) {
+      EXPECT_FALSE(boss.triggerEffect) << "a phase without an effect puts the last one out";
+    }
   }
 }
 
