@@ -18,11 +18,6 @@ class BossRaceTest : public WorldFixture {
   void SetUp() override {
     WorldFixture::SetUp();
     Preload();
-    Boss::ClearTemplateCache();
-  }
-  void TearDown() override {
-    Boss::ClearTemplateCache();
-    WorldFixture::TearDown();
   }
 };
 
