@@ -253,6 +253,7 @@ bool RaceHarness::Step() {
   if (over_ || !started_) return false;
   if (MotorcycleHost* host = host_.get(); host && map_) finger_.Update(*host, *map_, options_.frameDelta);
   engine::Engine::Tick(options_.frameDelta);
+  RecordBoss();
   if (over_) return false;
   if (!host_) {
     PlayerDied("wreck");
