@@ -121,6 +121,7 @@ bool RaceHarness::CreateBoss() {
     roots_.emplace_back(&boss.node());
     if (BossRocketLauncher* launcher = launcher_.get()) launcher->boss = &boss;
     boss.onDeath.Add(boss, [this] { BossDied(); });
+    Tell("the boss " + bossRow_->key + " takes the road");
     TargetBoss();
     if (started_) boss.Play();
   });

@@ -54,6 +54,12 @@ const std::vector<ProjectileCase>& Projectiles() {
   return cases;
 }
 
+// A firing boss with hit points and nothing else, so a rebound's damage shows on it.
+class FiringBoss : public Boss {
+ public:
+  void SetHP(int hp) { mHP = hp; }
+};
+
 class BossProjectilesTest : public MotorcycleFixture {
  protected:
   void SetUp() override {
@@ -153,6 +159,30 @@ TEST_F(BossProjectilesTest, TwoProjectilesInOneStepBothHitTheVehicleAndGo) {
   EXPECT_EQ(vehicle.HP, hp - 12);
   EXPECT_FALSE(first) << "destroyed at its first vehicle hit";
   EXPECT_FALSE(second);
+}
+
+// A vehicle that always rebounds strikes back at the boss a hit names: every projectile's but the
+// crossing fireball's.
+TEST_F(BossProjectilesTest, AReboundStrikesBackAtTheBossOfEveryHitButTheCrossingFireballs) {
+  unlocked.features_reboundProbability = 1;
+  unlocked.features_reboundEffect = 0.5f;
+  MotorcycleTemplate reboundBike = bike;
+  reboundBike.capacity = MotorCapacity::rebound;
+  for (const ProjectileCase& c : Projectiles()) {
+    SCOPED_TRACE(c.name);
+    auto& firing = engine::Node::Create("boss").Add<FiringBoss>();
+    firing.SetHP(100);
+    Motorcycle& vehicle = Make({0, 0, 0}, 2, &reboundBike);
+    Frames(30);
+    engine::Node& node = Shot({0, 1.0f, 2.5f}, {0, 0, -10}, c.bullet, false);
+    c.add(node, engine::Ref<Boss>(&firing), 40);
+    Frames(20);
+    EXPECT_EQ(vehicle.HP, 60);
+    EXPECT_EQ(firing.HP(), std::string(c.name) == "Fireball2" ? 100 : 80);
+    engine::Destroy(vehicle.node());
+    engine::Destroy(firing.node());
+    Frames(1);
+  }
 }
 
 TEST_F(BossProjectilesTest, WithTheBossGoneEveryProjectileExplodesOnTheNextFrameWithoutDamage) {
