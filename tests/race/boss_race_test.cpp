@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BossKindRaceTest,
                          ::testing::Values(BossCase{"car", "7001"}, BossCase{"copter", "7002"}, BossCase{"tank", "7003"},
                                            BossCase{"dragon", "7004"}, BossCase{"drone", "7005"},
                                            BossCase{"fighter", "7006"}, BossCase{"beast", "7007"}),
-                         [](const ::testing::TestParamInfo<BossCase>& info) { return std::string(info.param.kind); });
+                         [](const ::testing::TestParamInfo<BossCase>& testInfo) { return std::string(testInfo.param.kind); });
 
 // The boss's own rocket pickups lie wherever its lane puts them; these two lie in the player's path, the
 // second one close behind the first, picked up while the first rocket is still being aimed.
@@ -100,7 +100,9 @@ TEST_F(BossRaceTest, APickedUpRocketIsMountedAimedAndFlownIntoTheBossOnceAtATime
   const int picked = frame;
   for (; frame < picked + 240 && race.Step(); ++frame) {
     // The aim takes about a second; the rocket leaves then, not before.
-    if (frame < picked + 55) EXPECT_EQ(race.result().rocketsFired, 0) << frame - picked;
+    if (frame < picked + 55) {
+      EXPECT_EQ(race.result().rocketsFired, 0) << frame - picked;
+    }
     if (Boss* boss = race.boss()) {
       if (lastHP - boss->HP() == rocketDamage) rocketHit = true;
       lastHP = boss->HP();

@@ -97,19 +97,21 @@ TEST_F(BossProjectilesTest, EachProjectileSetsUpItsColliderMaterialLayerAndSpin)
     std::vector<engine::Collider*> colliders = node.GetAll<engine::Collider>();
     ASSERT_EQ(colliders.size(), 1u) << "a sphere added, or the bullet's own";
     EXPECT_EQ(colliders.front()->shape(), engine::ColliderShape::Sphere);
-    if (c.material)
+    if (c.material) {
       EXPECT_EQ(colliders.front()->material(), engine::PhysicMaterial::Load(c.material));
-    else
+    } else {
       EXPECT_EQ(colliders.front()->material(), nullptr);
+    }
     EXPECT_EQ(node.layer(), c.layer);
     // The spin is given in the first frame and acts at the physics step after it; the body's angular
     // speed limit keeps it well under the 50 asked for.
     Frames(2);
     const float spin = node.Get<engine::RigidBody>()->angularVelocity().magnitude();
-    if (c.spins)
+    if (c.spins) {
       EXPECT_GT(spin, 5.0f) << "a random spin";
-    else
+    } else {
       EXPECT_EQ(spin, 0.0f);
+    }
     // Once only.
     Frames(10);
     EXPECT_LE(node.Get<engine::RigidBody>()->angularVelocity().magnitude(), spin + 1e-3f);
