@@ -27,6 +27,7 @@
 #include "world/map_unit_walker.h"
 #include "world/motorcycle.h"
 #include "world/motorcycle_host.h"
+#include "world/stamp_map_renderer.h"
 #include "world/world_physics.h"
 
 namespace halvik {
@@ -105,6 +106,11 @@ bool RaceHarness::Setup() {
   GameScene::IsBossLevel = bossLevel;
   SetupWorldPhysics();
   BuildScene();
+  if (theme_ && theme_->enableStamp) {
+    auto& stamps = roots_.front()->Add<StampMapRenderer>();
+    Motorcycle::onStepGround.Add(stamps, [&stamps](engine::Vector3 from, engine::Vector3 to, int size,
+                                                   const std::string& brush) { stamps.AddStamp(from, to, size, brush); });
+  }
 
   GameWorldMap& map = *map_;
   map.onGameCompleted.Add(map, [this] { Finish(); });

@@ -28,8 +28,14 @@ uniform vec3 uAmbient;
 out vec4 vColor;
 out vec2 vUV;
 out float vDepth;
+#if ROAD
+out vec2 vGround;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
+#if ROAD
+  vGround = world.xz;
+#endif
 #if CURVED
   float dz = world.z - uCameraPosition.z;
   world.xyz += vec3(uCurve.x * 0.002, uCurve.y * 0.00004 + uCurve.z * 0.002, 0.0) * (dz * dz);
@@ -54,11 +60,31 @@ uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec4 uFogColor;
 uniform vec3 uFogParams;
+#if ROAD
+// The road as the world lays it out, before the curve bends it. The stamp map covers x from -1/(2 texel.x)
+// to +1/(2 texel.x) and z from its offset on for 1/texel.y; its red is how strongly the road is marked.
+// The shadow map covers x from -width/2 to +width/2 and z from its offset on for its height.
+in vec2 vGround;
+uniform sampler2D uStampMap;
+uniform vec4 uStampTexel;
+uniform float uStampOffsetZ;
+uniform float uStampStrength;
+uniform sampler2D uShadowMap;
+uniform vec3 uShadow;  // width, height, offset
+const float kMarkDarkness = 0.5;
+#endif
 out vec4 oColor;
 void main() {
   vec4 c = uColor * vColor;
 #if TEXTURED
   c *= texture(uTexture, vUV);
+#endif
+#if ROAD
+  vec2 s = vec2(vGround.x * uStampTexel.x + 0.5, (vGround.y - uStampOffsetZ) * uStampTexel.y);
+  float inside = step(0.0, s.x) * step(s.x, 1.0) * step(0.0, s.y) * step(s.y, 1.0);
+  float mark = texture(uStampMap, s).r * inside * uStampStrength;
+  vec2 t = vec2(vGround.x / max(uShadow.x, 1e-5) + 0.5, (vGround.y - uShadow.z) / max(uShadow.y, 1e-5));
+  c.rgb *= texture(uShadowMap, t).rgb * (1.0 - kMarkDarkness * mark);
 #endif
 #if FOG == 1
   float f = clamp((uFogParams.y - vDepth) / max(uFogParams.y - uFogParams.x, 1e-5), 0.0, 1.0);
@@ -302,6 +328,7 @@ WorldProgram* Device::World(int flags, std::string* error) {
   header += "#define FOG " + std::to_string((flags >> kFogShift) & 3) + "\n";
   header += "#define FOG_TO_BLACK " + std::to_string((flags & kFogToBlack) ? 1 : 0) + "\n";
   header += "#define CURVED " + std::to_string((flags & kCurved) ? 1 : 0) + "\n";
+  header += "#define ROAD " + std::to_string((flags & kRoad) ? 1 : 0) + "\n";
   std::string vertex = header + kWorldVertex, fragment = header + kWorldFragment;
   auto variant = std::make_unique<WorldProgram>();
   std::string why;
@@ -324,8 +351,14 @@ WorldProgram* Device::World(int flags, std::string* error) {
   variant->color = p.Uniform("uColor");
   variant->fogColor = p.Uniform("uFogColor");
   variant->fogParams = p.Uniform("uFogParams");
+  variant->stampTexel = p.Uniform("uStampTexel");
+  variant->stampOffsetZ = p.Uniform("uStampOffsetZ");
+  variant->stampStrength = p.Uniform("uStampStrength");
+  variant->shadow = p.Uniform("uShadow");
   glUseProgram(p.id());
   glUniform1i(p.Uniform("uTexture"), 0);
+  glUniform1i(p.Uniform("uStampMap"), 1);
+  glUniform1i(p.Uniform("uShadowMap"), 2);
   glUseProgram(program_);
   slot = std::move(variant);
   return slot.get();

@@ -49,6 +49,8 @@ struct WorldProgram {
   GLint model = -1, normalMatrix = -1, view = -1, projection = -1, cameraPosition = -1, curve = -1,
         uvTransform = -1, lightDirection = -1, lightColor = -1, ambient = -1, color = -1, fogColor = -1,
         fogParams = -1;
+  // Road surfaces: the stamp map's scale and place, whether there is one, and the shadow map's.
+  GLint stampTexel = -1, stampOffsetZ = -1, stampStrength = -1, shadow = -1;
   std::uint64_t viewSerial = 0;  // the view whose uniforms it holds
 };
 
@@ -58,7 +60,8 @@ enum WorldFeature : int {
   kFogShift = 2,  // two bits: 0 none, 1 linear, 2 exponential, 3 exponential squared
   kFogToBlack = 16,
   kCurved = 32,
-  kWorldVariants = 64,
+  kRoad = 64,  // darkened by the stamp map's marks and the track's shadow map
+  kWorldVariants = 128,
 };
 
 struct MeshBuffers {

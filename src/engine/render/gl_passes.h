@@ -37,8 +37,9 @@ struct WorldBatch {
 };
 
 Device& CurrentDevice();
-// Sets the world program's state and uniforms for a material in this view.
-void BindMaterial(const Material& material, const CameraView& view);
+// Sets the world program's state and uniforms for a material in this view; a road surface also reads the
+// stamp map and the shadow map (the globals "_Global_Stamp_*" and "_Global_ShadowMap*").
+void BindMaterial(const Material& material, const CameraView& view, bool road = false);
 // Starts drawing a view: world programs take its uniforms (matrices, light, fog, curve) when next used.
 void BindView(const CameraView& view);
 // The world program the last BindMaterial chose (null if it failed to build).

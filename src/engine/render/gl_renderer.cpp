@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/physics/layers.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/gl_passes.h"
@@ -84,6 +85,8 @@ struct DrawItem {
   int queue = 2000;
   int sortingOrder = 0;
   const gl::WorldBatch* batch = nullptr;
+  // Drawn on the road layer: the stamp map's marks and the track's shadow map darken it.
+  bool road = false;
 };
 
 gl::CameraView MakeView(Camera& camera) {
@@ -156,10 +159,12 @@ std::shared_ptr<Mesh> PosedMesh(const SkinnedMeshRenderer& r) {
 
 void DrawItems(gl::Device& d, const gl::CameraView& v, std::vector<DrawItem>& items) {
   const Material* bound = nullptr;
+  bool boundRoad = false;
   for (const DrawItem& item : items) {
-    if (item.material != bound) {
-      BindMaterial(*item.material, v);
+    if (item.material != bound || item.road != boundRoad) {
+      BindMaterial(*item.material, v, item.road);
       bound = item.material;
+      boundRoad = item.road;
     }
     gl::WorldProgram* program = gl::CurrentWorldProgram();
     if (!program) continue;
@@ -188,7 +193,9 @@ void DrawScene(gl::Device& d, const gl::CameraView& v, bool sky) {
     std::shared_ptr<const Mesh> mesh;
     Matrix4x4 model = Matrix4x4::identity;
     Bounds bounds;
+    bool road = false;
     if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(r)) {
+      road = r->node().layer() == Layers::Road;
       auto* filter = r->node().Get<MeshFilter>();
       if (!filter || !filter->sharedMesh()) continue;
       mesh = filter->sharedMesh();
@@ -216,7 +223,7 @@ void DrawScene(gl::Device& d, const gl::CameraView& v, bool sky) {
         if (!m) continue;
         material = m.get();
       }
-      DrawItem item{material, buffers, s, model, distance, material->renderQueue(), r->sortingOrder(), nullptr};
+      DrawItem item{material, buffers, s, model, distance, material->renderQueue(), r->sortingOrder(), nullptr, road};
       (item.queue < 2500 ? opaque : transparent).push_back(item);
     }
   }
@@ -353,6 +360,32 @@ void UploadView(WorldProgram& p, const CameraView& v) {
 }
 }  // namespace
 
+namespace {
+// The road's two maps on units 1 and 2, with their places. Uploading a texture binds it on unit 0, so
+// this comes before the main texture is bound.
+void BindRoad(Device& d, WorldProgram& p) {
+  static const int stampTexture = Shader::PropertyToID("_Global_Stamp_Texture");
+  static const int stampOffsetZ = Shader::PropertyToID("_Global_Stamp_OffsetZ");
+  static const int stampTexel = Shader::PropertyToID("_Global_Stamp_TexelSize");
+  static const int shadowMap = Shader::PropertyToID("_Global_ShadowMap");
+  static const int shadowWidth = Shader::PropertyToID("_Global_ShadowMap_Width");
+  static const int shadowHeight = Shader::PropertyToID("_Global_ShadowMap_Height");
+  static const int shadowOffset = Shader::PropertyToID("_Global_ShadowMap_Offset");
+  auto stamp = Shader::GetGlobalTexture(stampTexture);
+  auto shadow = Shader::GetGlobalTexture(shadowMap);
+  GLuint stampName = stamp ? d.Texture(stamp) : d.whiteTexture();
+  GLuint shadowName = shadow ? d.Texture(shadow) : d.whiteTexture();
+  d.BindTexture(1, stampName);
+  d.BindTexture(2, shadowName);
+  Vector4 texel = Shader::GetGlobalVector(stampTexel);
+  glUniform4f(p.stampTexel, texel.x, texel.y, texel.z, texel.w);
+  glUniform1f(p.stampOffsetZ, Shader::GetGlobalFloat(stampOffsetZ));
+  glUniform1f(p.stampStrength, stamp ? 1.0f : 0.0f);
+  glUniform3f(p.shadow, Shader::GetGlobalFloat(shadowWidth), Shader::GetGlobalFloat(shadowHeight),
+              Shader::GetGlobalFloat(shadowOffset));
+}
+}  // namespace
+
 void BindView(const CameraView& v) {
   ++viewSerial;
   currentView = &v;
@@ -361,13 +394,16 @@ void BindView(const CameraView& v) {
 
 WorldProgram* CurrentWorldProgram() { return currentWorld; }
 
-void BindMaterial(const Material& m, const CameraView& v) {
+void BindMaterial(const Material& m, const CameraView& v, bool road) {
   Device& d = CurrentDevice();
   if (currentView != &v) BindView(v);
   const ShaderDescription& sd = m.shader()->description();
   auto texture = m.mainTexture();
+  // Only lit, opaque surfaces are road: decals and effects on the road layer draw as they are.
+  road = road && sd.lit && sd.blend == BlendMode::Opaque && sd.kind == ShaderKind::Surface;
   int flags = 0;
   if (texture) flags |= kTextured;
+  if (road) flags |= kRoad;
   if (sd.lit) flags |= kLit;
   if (sd.fog && RenderSettings::fog()) {
     flags |= (1 + static_cast<int>(RenderSettings::fogMode())) << kFogShift;
@@ -382,6 +418,7 @@ void BindMaterial(const Material& m, const CameraView& v) {
   d.Apply({sd.blend, sd.cull, true, sd.zWrite});
   Color c = m.color();
   glUniform4f(p->color, c.r, c.g, c.b, c.a);
+  if (road) BindRoad(d, *p);
   if (texture) d.BindTexture(0, d.Texture(texture));
   Vector2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
   glUniform4f(p->uvTransform, scale.x, scale.y, offset.x, offset.y);

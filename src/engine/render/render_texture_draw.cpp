@@ -41,8 +41,13 @@ std::optional<PassOp> PassOf(const Material& material, int pass) {
   return shader.description().passes[static_cast<std::size_t>(pass)].op;
 }
 
-std::uint8_t Byte(float v) {
-  return static_cast<std::uint8_t>(std::lrint(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+// To the nearest of 256 steps.
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Floor of a value well inside the range of int, without a library call.
+int FloorToInt(float x) {
+  const int i = static_cast<int>(x);
+  return x < static_cast<float>(i) ? i - 1 : i;
 }
 
 // Texel reads as the device's sampler makes them.
@@ -65,20 +70,34 @@ class Sampler {
   Tap U(float u) const { return Axis(u, width_); }
   Tap V(float v) const { return Axis(v, height_); }
 
+  // Every channel, or (for one-channel targets) red and alpha only, 0..1.
+  template <bool kAllChannels>
   Color At(const Tap& x, const Tap& y) const {
     const Color32* row0 = pixels_ + static_cast<std::size_t>(y.i0) * static_cast<std::size_t>(width_);
     const Color32* row1 = pixels_ + static_cast<std::size_t>(y.i1) * static_cast<std::size_t>(width_);
-    auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
-    auto channel = [&](std::uint8_t Color32::*c) {
-      float bottom = lerp(row0[x.i0].*c, row0[x.i1].*c, x.f);
-      float top = lerp(row1[x.i0].*c, row1[x.i1].*c, x.f);
-      return lerp(bottom, top, y.f) * (1.0f / 255.0f);
+    const Color32 a = row0[x.i0], b = row0[x.i1], c = row1[x.i0], d = row1[x.i1];
+    auto channel = [&x, &y](std::uint8_t ca, std::uint8_t cb, std::uint8_t cc, std::uint8_t cd) {
+      const float bottom = static_cast<float>(ca) + static_cast<float>(cb - ca) * x.f;
+      const float top = static_cast<float>(cc) + static_cast<float>(cd - cc) * x.f;
+      return (bottom + (top - bottom) * y.f) * (1.0f / 255.0f);
     };
-    return {channel(&Color32::r), channel(&Color32::g), channel(&Color32::b), channel(&Color32::a)};
+    Color out;
+    out.r = channel(a.r, b.r, c.r, d.r);
+    out.a = channel(a.a, b.a, c.a, d.a);
+    if constexpr (kAllChannels) {
+      out.g = channel(a.g, b.g, c.g, d.g);
+      out.b = channel(a.b, b.b, c.b, d.b);
+    }
+    return out;
   }
 
  private:
   int Wrap(int i, int n) const {
+    if (static_cast<unsigned>(i) < static_cast<unsigned>(n)) return i;
+    return WrapOutside(i, n);
+  }
+
+  int WrapOutside(int i, int n) const {
     switch (wrap_) {
       case TextureWrapMode::Clamp:
         return std::clamp(i, 0, n - 1);
@@ -94,17 +113,18 @@ class Sampler {
   }
 
   Tap Axis(float t, int n) const {
-    if (!std::isfinite(t)) t = 0;
-    float x = std::clamp(t, -1e6f, 1e6f) * static_cast<float>(n);
+    if (!(t > -1e3f && t < 1e3f)) t = Bounded(t);
+    float x = t * static_cast<float>(n);
     if (point_) {
-      int i = Wrap(static_cast<int>(std::floor(x)), n);
+      int i = Wrap(FloorToInt(x), n);
       return {i, i, 0};
     }
     x -= 0.5f;
-    float base = std::floor(x);
-    int i = static_cast<int>(base);
-    return {Wrap(i, n), Wrap(i + 1, n), x - base};
+    const int i = FloorToInt(x);
+    return {Wrap(i, n), Wrap(i + 1, n), x - static_cast<float>(i)};
   }
+
+  static float Bounded(float t) { return std::isfinite(t) ? std::clamp(t, -1e3f, 1e3f) : 0.0f; }
 
   static constexpr Color32 kWhite{255, 255, 255, 255};
   const Color32* pixels_ = &kWhite;
@@ -114,51 +134,81 @@ class Sampler {
   bool point_ = false;
 };
 
-// Applies a pass to the target's pixels.
+// Applies a pass to the target's pixels; the pass and the target's format are fixed per drawing so
+// that the per-pixel work has no choices left.
+template <PassOp kOp, bool kOneChannel>
 class Writer {
  public:
-  Writer(RenderTexture& target, PassOp op, Color color)
+  static constexpr bool kSamples = kOp != PassOp::Clear;
+  static constexpr bool kAllChannels = !kOneChannel;
+
+  Writer(RenderTexture& target, Color color)
       : pixels_(target.mutablePixels32().data()),
         width_(target.width()),
         height_(target.height()),
-        r8_(target.format() == RenderTextureFormat::R8),
-        op_(op),
         strength_(std::clamp(color.r, 0.0f, 1.0f)) {}
 
   int width() const { return width_; }
   int height() const { return height_; }
-  bool samples() const { return op_ != PassOp::Clear; }
 
+  // `s` is the texel: every channel, or red and alpha for a one-channel target.
   void Put(int i, int j, const Color& s) {
     Color32& d = pixels_[static_cast<std::size_t>(j) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(i)];
-    switch (op_) {
-      case PassOp::Clear:
-        d = Color32(0, 0, 0, 0);
-        break;
-      case PassOp::Copy:
-        d = Color32(Byte(s.r), Byte(s.g), Byte(s.b), Byte(s.a));
-        break;
-      case PassOp::PremultipliedBlend: {
-        float a = s.a * strength_;
-        const int sa = Byte(a);
-        auto over = [sa](std::uint8_t src, std::uint8_t dst) {
-          return static_cast<std::uint8_t>(std::min(255, src + (dst * (255 - sa) + 127) / 255));
-        };
+    if constexpr (kOp == PassOp::Clear) {
+      d = kOneChannel ? Color32(0, 0, 0, 255) : Color32(0, 0, 0, 0);
+    } else if constexpr (kOp == PassOp::Copy) {
+      d = kOneChannel ? Color32(Byte(s.r), 0, 0, 255) : Color32(Byte(s.r), Byte(s.g), Byte(s.b), Byte(s.a));
+    } else {
+      const float a = s.a * strength_;
+      const int sa = Byte(a);
+      auto over = [sa](std::uint8_t src, std::uint8_t dst) {
+        return static_cast<std::uint8_t>(std::min(255, src + (dst * (255 - sa) + 127) / 255));
+      };
+      if constexpr (kOneChannel) {
+        d = Color32(over(Byte(s.r * a), d.r), 0, 0, 255);
+      } else {
         d = Color32(over(Byte(s.r * a), d.r), over(Byte(s.g * a), d.g), over(Byte(s.b * a), d.b),
                     over(static_cast<std::uint8_t>(sa), d.a));
-        break;
       }
     }
-    if (r8_) d = Color32(d.r, 0, 0, 255);
+  }
+  // A texel copied as it is.
+  void Copy(int i, int j, Color32 s) {
+    pixels_[static_cast<std::size_t>(j) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(i)] =
+        kOneChannel ? Color32(s.r, 0, 0, 255) : s;
   }
 
  private:
   Color32* pixels_;
   int width_, height_;
-  bool r8_;
-  PassOp op_;
   float strength_;
 };
+
+// Calls fn with the writer for the pass and the target's format.
+template <class Fn>
+void WithWriter(RenderTexture& target, PassOp op, Color color, Fn&& fn) {
+  const bool oneChannel = target.format() == RenderTextureFormat::R8;
+  auto with = [&]<PassOp kOp>() {
+    if (oneChannel) {
+      Writer<kOp, true> writer(target, color);
+      fn(writer);
+    } else {
+      Writer<kOp, false> writer(target, color);
+      fn(writer);
+    }
+  };
+  switch (op) {
+    case PassOp::Clear:
+      with.template operator()<PassOp::Clear>();
+      break;
+    case PassOp::Copy:
+      with.template operator()<PassOp::Copy>();
+      break;
+    case PassOp::PremultipliedBlend:
+      with.template operator()<PassOp::PremultipliedBlend>();
+      break;
+  }
+}
 
 // A corner in the window's coordinates: y up, row 0 at the bottom, in 1/256 pixel.
 struct Corner {
@@ -173,9 +223,10 @@ Corner ToWindow(const gl::TextureVertex& v, int height) {
 struct Edge {
   std::int64_t x0, y0, dx, dy;
   bool inclusive;
-  // Positive inside (left of the edge) for a counter-clockwise triangle.
-  std::int64_t At(std::int64_t x, std::int64_t y) const { return dx * (y - y0) - dy * (x - x0); }
-  bool Covers(std::int64_t value) const { return value > 0 || (value == 0 && inclusive); }
+  // Positive inside (left of the edge) for a counter-clockwise triangle; an inclusive edge adds one (a
+  // 1/65536 of a pixel's area) so that a point exactly on it counts too.
+  std::int64_t At(std::int64_t x, std::int64_t y) const { return dx * (y - y0) - dy * (x - x0) + (inclusive ? 1 : 0); }
+  static bool Covers(std::int64_t value) { return value > 0; }
 };
 
 // A centre on an edge belongs to the triangle whose left or top edge it is, top as the drawing's rows
@@ -187,7 +238,8 @@ Edge MakeEdge(const Corner& p, const Corner& q) {
   return e;
 }
 
-void RasterTriangle(Writer& writer, const Sampler& sampler, Corner a, Corner b, Corner c) {
+template <class W>
+void RasterTriangle(W& writer, const Sampler& sampler, Corner a, Corner b, Corner c) {
   std::int64_t area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   if (area == 0) return;
   if (area < 0) {
@@ -202,21 +254,31 @@ void RasterTriangle(Writer& writer, const Sampler& sampler, Corner a, Corner b, 
   std::int64_t i1 = std::min<std::int64_t>(writer.width() - 1, FloorDiv(columns.second - kHalf, kOne));
   std::int64_t j0 = std::max<std::int64_t>(0, CeilDiv(rows.first - kHalf, kOne));
   std::int64_t j1 = std::min<std::int64_t>(writer.height() - 1, FloorDiv(rows.second - kHalf, kOne));
+  if (i0 > i1 || j0 > j1) return;
   const double inverseArea = 1.0 / static_cast<double>(area);
+  // One pixel to the right changes each edge value by -dy pixels, and the texture coordinates by as much
+  // of each corner's.
+  const std::int64_t stepA = -ea.dy * kOne, stepB = -eb.dy * kOne, stepC = -ec.dy * kOne;
+  const auto sa = static_cast<double>(stepA) * inverseArea, sb = static_cast<double>(stepB) * inverseArea,
+             sc = static_cast<double>(stepC) * inverseArea;
+  const auto du = static_cast<float>(sa * a.uv.x + sb * b.uv.x + sc * c.uv.x);
+  const auto dv = static_cast<float>(sa * a.uv.y + sb * b.uv.y + sc * c.uv.y);
   for (std::int64_t j = j0; j <= j1; ++j) {
-    const std::int64_t cy = j * kOne + kHalf;
-    for (std::int64_t i = i0; i <= i1; ++i) {
-      const std::int64_t cx = i * kOne + kHalf;
-      const std::int64_t wa = ea.At(cx, cy), wb = eb.At(cx, cy), wc = ec.At(cx, cy);
-      if (!ea.Covers(wa) || !eb.Covers(wb) || !ec.Covers(wc)) continue;
+    const std::int64_t cy = j * kOne + kHalf, cx = i0 * kOne + kHalf;
+    std::int64_t wa = ea.At(cx, cy), wb = eb.At(cx, cy), wc = ec.At(cx, cy);
+    std::int64_t i = i0;
+    for (; i <= i1; ++i, wa += stepA, wb += stepB, wc += stepC)
+      if (ea.Covers(wa) && eb.Covers(wb) && ec.Covers(wc)) break;
+    if (i > i1) continue;
+    const double la = static_cast<double>(wa) * inverseArea, lb = static_cast<double>(wb) * inverseArea;
+    const double lc = static_cast<double>(wc) * inverseArea;
+    auto u = static_cast<float>(la * a.uv.x + lb * b.uv.x + lc * c.uv.x);
+    auto v = static_cast<float>(la * a.uv.y + lb * b.uv.y + lc * c.uv.y);
+    // A triangle's pixels in a row are one run.
+    for (; i <= i1 && ea.Covers(wa) && eb.Covers(wb) && ec.Covers(wc);
+         ++i, wa += stepA, wb += stepB, wc += stepC, u += du, v += dv) {
       Color texel;
-      if (writer.samples()) {
-        const double la = static_cast<double>(wa) * inverseArea, lb = static_cast<double>(wb) * inverseArea;
-        const double lc = 1.0 - la - lb;
-        const auto u = static_cast<float>(la * a.uv.x + lb * b.uv.x + lc * c.uv.x);
-        const auto v = static_cast<float>(la * a.uv.y + lb * b.uv.y + lc * c.uv.y);
-        texel = sampler.At(sampler.U(u), sampler.V(v));
-      }
+      if constexpr (W::kSamples) texel = sampler.At<W::kAllChannels>(sampler.U(u), sampler.V(v));
       writer.Put(static_cast<int>(i), static_cast<int>(j), texel);
     }
   }
@@ -224,7 +286,8 @@ void RasterTriangle(Writer& writer, const Sampler& sampler, Corner a, Corner b, 
 
 // An upright rectangle on the CPU: the same coverage as its two triangles, with the texel reads of each
 // column and row worked out once.
-void RasterRect(Writer& writer, const Sampler& sampler, const Rect& rect) {
+template <class W>
+void RasterRect(W& writer, const Sampler& sampler, const Rect& rect) {
   const int width = writer.width(), height = writer.height();
   std::int64_t left = Snap(rect.x), right = Snap(rect.x + rect.width);
   std::int64_t bottom = Snap(static_cast<float>(height) - (rect.y + rect.height));
@@ -238,7 +301,7 @@ void RasterRect(Writer& writer, const Sampler& sampler, const Rect& rect) {
   const auto j0 = static_cast<int>(std::max<std::int64_t>(0, CeilDiv(bottom - kHalf, kOne)));
   const auto j1 = static_cast<int>(std::min<std::int64_t>(height, CeilDiv(top - kHalf, kOne)));
   if (i0 >= i1 || j0 >= j1) return;
-  if (!writer.samples()) {
+  if constexpr (!W::kSamples) {
     for (int j = j0; j < j1; ++j)
       for (int i = i0; i < i1; ++i) writer.Put(i, j, Color());
     return;
@@ -251,7 +314,8 @@ void RasterRect(Writer& writer, const Sampler& sampler, const Rect& rect) {
   for (int j = j0; j < j1; ++j) {
     const float fromTop = static_cast<float>(height) - (static_cast<float>(j) + 0.5f);
     const Sampler::Tap row = sampler.V(1.0f - (fromTop - rect.y) / rect.height);
-    for (int i = i0; i < i1; ++i) writer.Put(i, j, sampler.At(columns[static_cast<std::size_t>(i - i0)], row));
+    for (int i = i0; i < i1; ++i)
+      writer.Put(i, j, sampler.At<W::kAllChannels>(columns[static_cast<std::size_t>(i - i0)], row));
   }
 }
 
@@ -290,24 +354,24 @@ void TextureDrawing::DrawTexture(const Rect& rect, const std::shared_ptr<Texture
     gl::DrawTextureTriangles(*target_, corners, texture, *op, material.color());
     return;
   }
-  Writer writer(*target_, *op, material.color());
-  if (*op == PassOp::Copy && texture && texture.get() != target_ && WholeTarget(rect, *target_) &&
-      texture->width() == target_->width() && texture->height() == target_->height()) {
-    // Every pixel reads its own texel's centre: a plain copy.
-    const auto& source = texture->pixels32();
-    for (int j = 0; j < target_->height(); ++j)
-      for (int i = 0; i < target_->width(); ++i)
-        writer.Put(i, j, source[static_cast<std::size_t>(j) * static_cast<std::size_t>(target_->width()) +
-                                static_cast<std::size_t>(i)]);
-  } else if (texture.get() == target_ && *op != PassOp::Clear) {
-    // Reading the pixels being written: read from a snapshot, as the device would from the texture.
-    Texture2D snapshot(*target_);
-    Sampler sampler(&snapshot);
-    RasterRect(writer, sampler, rect);
-  } else {
-    Sampler sampler(texture.get());
-    RasterRect(writer, sampler, rect);
-  }
+  std::optional<Texture2D> snapshot;
+  // Reading the pixels being written: read from a snapshot, as the device would from the texture.
+  if (texture.get() == target_ && *op != PassOp::Clear) snapshot.emplace(*target_);
+  const Texture2D* source = snapshot ? &*snapshot : texture.get();
+  const bool plainCopy = *op == PassOp::Copy && source && WholeTarget(rect, *target_) &&
+                         source->width() == target_->width() && source->height() == target_->height();
+  WithWriter(*target_, *op, material.color(), [&](auto& writer) {
+    if (plainCopy) {
+      // Every pixel reads its own texel's centre.
+      const auto& pixels = source->pixels32();
+      for (int j = 0; j < target_->height(); ++j)
+        for (int i = 0; i < target_->width(); ++i)
+          writer.Copy(i, j, pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(target_->width()) +
+                                   static_cast<std::size_t>(i)]);
+    } else {
+      RasterRect(writer, Sampler(source), rect);
+    }
+  });
   target_->Apply();
 }
 
@@ -330,12 +394,13 @@ void TextureDrawing::DrawTriangleStrip(std::span<const Vector2> positions, std::
   }
   std::optional<Texture2D> snapshot;
   if (texture.get() == target_) snapshot.emplace(*target_);
-  Writer writer(*target_, *op, material.color());
-  Sampler sampler(snapshot ? &*snapshot : texture.get());
+  const Sampler sampler(snapshot ? &*snapshot : texture.get());
   const int height = target_->height();
-  for (std::size_t t = 0; t < triangles.size(); t += 3)
-    RasterTriangle(writer, sampler, ToWindow(triangles[t], height), ToWindow(triangles[t + 1], height),
-                   ToWindow(triangles[t + 2], height));
+  WithWriter(*target_, *op, material.color(), [&](auto& writer) {
+    for (std::size_t t = 0; t < triangles.size(); t += 3)
+      RasterTriangle(writer, sampler, ToWindow(triangles[t], height), ToWindow(triangles[t + 1], height),
+                     ToWindow(triangles[t + 2], height));
+  });
   target_->Apply();
 }
 
