@@ -123,7 +123,7 @@ void Boss::SetTargetHost(MotorcycleHost& motor) {
   target = &motor.node();
   if (Driver* rider = motor.driver()) rider->SetWeaponVisiable(HostCanUseWeapon());
   // The HUD's boss numbers read the player's rider.
-  GameWorldLevelInfo* hud = gameSceneLevelInfo ? gameSceneLevelInfo.get() : GameWorldLevelInfo::current();
+  GameWorldLevelInfo* hud = Hud();
   if (hud && !hud->player()) hud->SetPlayer(motor);
 }
 
@@ -135,6 +135,11 @@ void Boss::Play() {
   const WeaponTemplate* weapon = rider ? rider->weapon() : nullptr;
   isNeedNearHost = weapon && weapon->type == WeaponType::stick && HostCanUseWeapon();
   isBossFirstNeatHost = !SDKControllerBase::HasKey(kFirstNearHostKey);
+}
+
+GameWorldLevelInfo* Boss::Hud() const {
+  if (GameWorldLevelInfo* taken = gameSceneLevelInfo.get()) return taken;
+  return GameWorldLevelInfo::current();
 }
 
 bool Boss::alive() { return !mDead && mHP > 0; }
@@ -288,13 +293,12 @@ void Boss::HostAttack() {
 void Boss::BeAttacked(Motorcycle& aggressor, engine::Vector3 hitPoint, int /*combo*/) {
   if (!alive()) return;
   Driver* rider = aggressor.driver();
-  const int riderATK = rider ? rider->ATK() : 0;
-  const int damage = static_cast<int>((1 + hostATKMul) * static_cast<float>(riderATK));
+  const int damage = static_cast<int>((1 + hostATKMul) * static_cast<float>(aggressor.ATK()));
   if (rider && rider->HasFeature(WeaponFeatures::absorbHP)) {
     int value = 0;
     rider->GetAbsorbHP(damage, value);
     aggressor.HP = std::min(aggressor.HP + value, aggressor.initialHP);
-    if (GameWorldLevelInfo* hud = gameSceneLevelInfo.get()) hud->ShowAbsorbHP(aggressor, value);
+    if (GameWorldLevelInfo* hud = Hud()) hud->ShowAbsorbHP(aggressor, value);
   }
   const std::string effectName = aggressor.hitEffect();
   if (engine::Node* effect = effectName.empty() ? nullptr : GameManager::PlayITOEffect(effectName, &node(), 1.0f))
@@ -307,7 +311,7 @@ void Boss::BeReboundAttacked(int atk, Motorcycle* aggressor) { TakeDamage(atk, a
 void Boss::TakeDamage(int atk, Motorcycle* aggressor, bool isRocket) {
   if (mDead) return;
   mHP = std::max(0, mHP - atk);
-  if (GameWorldLevelInfo* hud = gameSceneLevelInfo.get()) hud->ShowAttackBoss(*this, atk, isRocket);
+  if (GameWorldLevelInfo* hud = Hud()) hud->ShowAttackBoss(*this, atk, isRocket);
   if (mHP > 0) {
     RefreshAttribute();
     FlashRed();
@@ -382,7 +386,7 @@ void Boss::AddHostRebirthBuff(ChallengeBoss_HostRebirthBuff buff) {
     case ChallengeBoss_HostRebirthBuff::Boss_HP_Down: {
       if (mDead) break;
       const int loss = static_cast<int>(rebirthAmount_bossHPDown * static_cast<float>(mHP));
-      if (GameWorldLevelInfo* hud = gameSceneLevelInfo.get()) hud->ShowAttackBoss(*this, loss, false);
+      if (GameWorldLevelInfo* hud = Hud()) hud->ShowAttackBoss(*this, loss, false);
       mHP -= loss;
       RefreshAttribute();
       FlashRed();

@@ -160,6 +160,8 @@ class Boss : public engine::Component, public IAttackTarget {
  private:
   static void CreateBoss(const BossTemplate& tmpl, const std::function<void(Boss&)>& callback);
 
+  // The HUD taken at Init, or the scene's if it came later; null without one.
+  GameWorldLevelInfo* Hud() const;
   // The near-phase step with the lead d.
   void NearHostStep(float d, float dt);
   void OverFirstNearHost();

@@ -118,8 +118,10 @@ class BossFixture : public MotorcycleFixture {
   // entries with our templates in place of any shipped ones of the same address.
   void LayOverContent() {
     previous_ = engine::App::PackagedDir();
+    // One folder per test: ctest runs the tests in parallel processes.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     root_ = std::filesystem::path(::testing::TempDir()) /
-            ("halvik-boss-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("halvik-boss-" + std::string(test->test_suite_name()) + "-" + test->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "bossfixture");
     for (const auto& entry : std::filesystem::directory_iterator(previous_))
