@@ -1,5 +1,6 @@
 #include "app/demo_race.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,13 +22,18 @@ void Say(const std::string& text) {
   std::fflush(stdout);
 }
 
-}  // namespace
+// The boss level of the theme that holds `level`, or null.
+const LevelTemplate* BossLevelOfTheme(const LevelTemplate* level) {
+  for (const ThemeTemplate* theme : ThemeTemplate::Lis()) {
+    if (std::find(theme->levelList.begin(), theme->levelList.end(), level) == theme->levelList.end()) continue;
+    for (const LevelTemplate* candidate : theme->levelList)
+      if (candidate && candidate->type == LevelType::boss) return candidate;
+  }
+  return nullptr;
+}
 
-int RunDemoRace() {
-  for (int i = 0; i < kPreloadFrames && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Tick(kFrameDelta);
-  RaceHarnessOptions options;
-  options.frameDelta = kFrameDelta;
-  if (const LevelTemplate* level = ThemeManager::Instance().currentLevel) options.level = level->key;
+// One race of `options`, its events and result line printed; 1 when it could not start.
+int Race(const RaceHarnessOptions& options) {
   int status = 0;
   {
     RaceHarness race(options);
@@ -42,6 +48,24 @@ int RunDemoRace() {
   }
   // The race's nodes go at the end of this frame.
   engine::Engine::Tick(kFrameDelta);
+  return status;
+}
+
+}  // namespace
+
+int RunDemoRace() {
+  for (int i = 0; i < kPreloadFrames && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Tick(kFrameDelta);
+  RaceHarnessOptions options;
+  options.frameDelta = kFrameDelta;
+  const LevelTemplate* level = ThemeManager::Instance().currentLevel;
+  if (level) options.level = level->key;
+  int status = Race(options);
+  // Then the theme's boss fight, unless that was it.
+  const LevelTemplate* bossLevel = BossLevelOfTheme(level ? level : LevelTemplate::Tem(options.level));
+  if (status == 0 && bossLevel && bossLevel != level) {
+    options.level = bossLevel->key;
+    status = Race(options);
+  }
   return status;
 }
 

@@ -17,6 +17,7 @@
 #include "world/map_unit_vehicle.h"
 #include "world/map_unit_walker.h"
 #include "world/player_position_offset.h"
+#include "world/stamp_map_renderer.h"
 
 namespace halvik {
 
@@ -131,6 +132,7 @@ HALVIK_COMPONENT(MapUnitWalker, WalkerFields());
 HALVIK_COMPONENT(GameWorldMap, GameWorldMapFields());
 HALVIK_COMPONENT(FollowCamera, FollowCameraFields());
 HALVIK_COMPONENT(CurvedMapController, fields::None());
+HALVIK_COMPONENT(StampMapRenderer, fields::None());
 HALVIK_COMPONENT(AIHPBar, fields::None());
 HALVIK_COMPONENT(PlayerPositionOffset, PlayerPositionOffsetFields());
 HALVIK_COMPONENT(Boss, fields::None());

@@ -9,12 +9,14 @@ namespace {
 using engine::Layers;
 
 // Every pair not listed collides. In particular the racers' hit boxes (Motor) meet each other (rams),
-// road vehicles, obstacles, road edges, the road itself (a wreck rests on it) and the pickups' triggers
-// (gems, rockets, heal packs); projectiles meet the hit boxes, the road, its edges and whatever else
-// stands on it. The wheels are ray casts that read the layers their own layer collides with.
+// road vehicles, obstacles, walkers, road edges, death zones, the road and slow-zone ground, and the
+// pickups' triggers (gems, rockets, heal packs); projectiles meet the hit boxes, the road, its edges and whatever else stands on it. The
+// wheels are ray casts that see the layers their own layer collides with.
 constexpr IgnoredLayerPair kIgnored[] = {
-    // Pads and jump ramps are ridden by the wheels (the front wheel lands on the ramp to jump, the rear
-    // wheel on a pad to rush); a hit box meeting them stops the vehicle dead on a ramp's front edge.
+    // Pads and jump ramps are ridden by the wheels (the front wheel lands on a ramp to jump, the rear
+    // wheel on a pad to rush); a hit box meeting them stops the vehicle dead on a ramp's front edge. The
+    // hit box does meet the road: it catches a hard landing that the suspension cannot, and a wreck
+    // rests on it.
     {Layers::Motor, Layers::AccelerationRibbon, "the wheels ride pads and ramps; the hit box would stop on a ramp's edge"},
     // A wheel stands on the ground only: a projectile rolling under a vehicle hurts it through its hit
     // box instead of lifting it on a wheel.

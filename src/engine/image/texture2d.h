@@ -43,6 +43,8 @@ class Texture2D {
   bool SetPixels(std::span<const Color> colors);
   const std::vector<Color32>& pixels32() const { return pixels_; }
   bool SetPixels32(std::span<const Color32> colors);
+  // The pixels to change in place, for drawing without a copy; Apply() afterwards.
+  std::span<Color32> mutablePixels32() { return pixels_; }
 
   // Changes the size and clears every pixel.
   void Reinitialize(int width, int height);

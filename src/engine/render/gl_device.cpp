@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/log.h"
+#include "engine/render/render_texture.h"
 
 namespace engine::gl {
 namespace {
@@ -172,6 +173,35 @@ void main() {
 }
 )";
 
+// Drawing into render textures outside a camera, with positions in pixels from the top-left. The pass
+// operations are engine::PassOp's: 0 premultiplied blend of the texel with coverage alpha * clamp01(red
+// of the colour), 1 clear to zero, 2 copy of the texel (render_texture_draw.h).
+constexpr const char* kDrawVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUV;
+uniform vec4 uPixelToClip;
+out vec2 vUV;
+void main() {
+  gl_Position = vec4(aPosition.xy * uPixelToClip.xy + uPixelToClip.zw, 0.0, 1.0);
+  vUV = aUV;
+}
+)";
+
+constexpr const char* kDrawFragment = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform int uPass;
+out vec4 oColor;
+void main() {
+  if (uPass == 1) { oColor = vec4(0.0); return; }
+  vec4 t = texture(uTexture, vUV);
+  if (uPass == 2) { oColor = t; return; }
+  float a = t.a * clamp(uColor.r, 0.0, 1.0);
+  oColor = vec4(t.rgb * a, a);
+}
+)";
+
 GLuint Compile(GLenum type, const char* source, const char* name, std::string* error) {
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
@@ -235,6 +265,9 @@ bool Device::Init(std::string* error) {
   if (!sky.Build(kSkyVertex, kSkyFragment, "sky", error)) return false;
   if (!ui.Build(kUiVertex, kUiFragment, "ui", error)) return false;
   if (!post.Build(kFullscreenVertex, kPostFragment, "post", error)) return false;
+  if (!draw.Build(kDrawVertex, kDrawFragment, "draw", error)) return false;
+  glUseProgram(draw.id());
+  glUniform1i(draw.Uniform("uTexture"), 0);
   glUseProgram(ui.id());
   glUniform1i(ui.Uniform("uTexture"), 0);
   glUseProgram(post.id());
@@ -327,7 +360,7 @@ void Device::Shutdown() {
   streamNext_ = 0;
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   white_ = emptyVao_ = 0;
-  for (Program* p : {&sky, &ui, &post}) p->Destroy();
+  for (Program* p : {&sky, &ui, &post, &draw}) p->Destroy();
   for (auto& variant : worldVariants_)
     if (variant) variant->program.Destroy();
   worldVariants_ = {};
@@ -336,6 +369,15 @@ void Device::Shutdown() {
 
 GLuint Device::Texture(const std::shared_ptr<Texture2D>& texture) {
   if (!texture) return white_;
+  if (const auto* drawn = dynamic_cast<const RenderTexture*>(texture.get())) {
+    // Its target was created clamped and bilinear.
+    auto it = targets_.find(drawn);
+    if (it != targets_.end() && it->second.target.contentVersion == drawn->version() &&
+        drawn->wrapMode() == TextureWrapMode::Clamp && drawn->filterMode() == FilterMode::Bilinear) {
+      it->second.lastUsed = frame_;
+      return it->second.target.color;
+    }
+  }
   TextureEntry& entry = textures_[texture.get()];
   auto owner = entry.owner.lock();
   bool fresh = owner != texture;
@@ -495,6 +537,14 @@ RenderTarget& Device::Target(const void* key, int width, int height, bool depth)
     Log::Error("Render target " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete");
   boundTextures_[0] = 0;
   return t;
+}
+
+void Device::UploadTarget(RenderTarget& t, const Texture2D& image) {
+  if (image.width() != t.width || image.height() != t.height) return;
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels32().data());
+  boundTextures_[0] = 0;
+  t.contentVersion = image.version();
 }
 
 void Device::FreeMesh(MeshBuffers& b) {

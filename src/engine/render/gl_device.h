@@ -75,6 +75,10 @@ struct RenderTarget {
   GLuint fbo = 0, color = 0, depth = 0;
   int width = 0, height = 0;
   bool hasDepth = false;
+  // The version of the render texture's image the colour texture holds; 0 when not known, kAheadOfImage
+  // while drawn into and not yet read back.
+  std::uint64_t contentVersion = 0;
+  static constexpr std::uint64_t kAheadOfImage = ~std::uint64_t{0};
 };
 
 struct RenderState {
@@ -89,7 +93,8 @@ class Device {
   bool Init(std::string* error);
   void Shutdown();
 
-  // The texture's GL name, uploaded again when its pixels, size or sampling changed; white for null.
+  // The texture's GL name, uploaded again when its pixels, size or sampling changed; white for null. A
+  // render texture whose render target holds its current image is read from the target itself.
   GLuint Texture(const std::shared_ptr<Texture2D>& texture);
   GLuint whiteTexture() const { return white_; }
   // A GL texture of one channel the caller fills (the glyph atlas).
@@ -102,6 +107,8 @@ class Device {
 
   // A colour texture with an optional depth buffer, kept by key between frames.
   RenderTarget& Target(const void* key, int width, int height, bool depth);
+  // Replaces the target's colour with the image (same size), which it then holds.
+  void UploadTarget(RenderTarget& target, const Texture2D& image);
 
   void Apply(const RenderState& state, bool force = false);
   void UseProgram(GLuint program);
@@ -114,7 +121,8 @@ class Device {
   WorldProgram* World(int flags, std::string* error = nullptr);
   GLuint currentProgram() const { return program_; }
 
-  Program sky, ui, post;
+  // draw: textures into render textures through a pass (gl_texture_draw.cpp).
+  Program sky, ui, post, draw;
   FrameStats stats;
   int backbufferWidth = 1, backbufferHeight = 1;
   GLint defaultFramebuffer = 0;

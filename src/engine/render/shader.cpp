@@ -79,6 +79,7 @@ std::map<std::string, std::shared_ptr<const Shader>, std::less<>> BuiltIns() {
     d.fog = false;
     d.curved = false;
     d.cull = CullMode::Off;
+    d.passes = {{"BlendPreMultiply", PassOp::PremultipliedBlend}, {"Clear", PassOp::Clear}, {"Cover", PassOp::Copy}};
     list.push_back(std::move(d));
   }
   for (auto [name, props] : {std::pair{"Skybox/Color", std::vector<std::string>{"_Color"}},
@@ -128,6 +129,13 @@ void Shader::Register(ShaderDescription description) {
 
 bool Shader::HasProperty(int id) const {
   return std::find(propertyIds_.begin(), propertyIds_.end(), id) != propertyIds_.end();
+}
+
+int Shader::FindPass(std::string_view passName) const {
+  const auto& passes = description_.passes;
+  for (std::size_t i = 0; i < passes.size(); ++i)
+    if (passes[i].name == passName) return static_cast<int>(i);
+  return -1;
 }
 
 int Shader::PropertyToID(std::string_view name) {

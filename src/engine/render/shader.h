@@ -13,7 +13,16 @@
 //   "UI/Default"                                            alpha blend, flat _Color _MainTex
 //   "Skybox/Color"                                          sky               _Color
 //   "Skybox/Gradient"                                       sky               _TopColor _BottomColor _Exponent
-//   "Custom/Brush"                                          premultiplied     _Color _MainTex
+//   "Custom/Brush"                                          passes (below)    _Color _MainTex
+//
+// Shaders with passes draw into render textures outside a camera (render_texture_draw.h), each pass one
+// operation on the target's pixels. "Custom/Brush" keeps a one-channel map of marks, 0 where there is
+// none; its passes, with t the main texture's bilinear texel:
+//   0 "BlendPreMultiply"  coverage a = t.a * clamp01(colour.r); the colour's red carries the mark's
+//                         width as 0.05 * size in pixels, so marks narrower than 20 pixels press
+//                         fainter; source (t.rgb * a, a) blends premultiplied: dst = src + dst * (1 - a)
+//   1 "Clear"             writes the empty value (0, 0, 0, 0)
+//   2 "Cover"             writes t unchanged (a copy; the colour is ignored)
 //
 // Shader globals (floats, colours, vectors, textures by property id) and global keywords are process-wide
 // and reset with the engine. The world shaders read "_Global_WorldCurved_X", "_Global_WorldCurved_Y" and
@@ -35,6 +44,13 @@ namespace engine {
 enum class BlendMode { Opaque, AlphaBlend, Additive, Premultiplied };
 enum class CullMode { Back, Front, Off };
 enum class ShaderKind { Surface, Sky, Flat };
+// What one pass of a drawing shader does to the target's pixels.
+enum class PassOp { PremultipliedBlend, Clear, Copy };
+
+struct ShaderPass {
+  std::string name;
+  PassOp op = PassOp::Copy;
+};
 
 struct ShaderDescription {
   std::string name;
@@ -50,6 +66,8 @@ struct ShaderDescription {
   // The property the renderer reads as the material's colour and main texture.
   std::string colorProperty = "_Color";
   std::string textureProperty = "_MainTex";
+  // Passes for drawing into render textures, by index; empty for shaders that only draw with cameras.
+  std::vector<ShaderPass> passes;
 };
 
 class Shader {
@@ -68,6 +86,9 @@ class Shader {
   int colorId() const { return colorId_; }
   int textureId() const { return textureId_; }
   int renderQueue() const { return description_.renderQueue; }
+  int passCount() const { return static_cast<int>(description_.passes.size()); }
+  // The index of the pass of that name; -1 when there is none.
+  int FindPass(std::string_view passName) const;
 
   // Property names as small integers, the same for the whole process.
   static int PropertyToID(std::string_view name);
