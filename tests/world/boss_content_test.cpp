@@ -24,6 +24,7 @@
 #include "engine/image/sprite.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/particle_system_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/templates.h"
 #include "framework/halvik_utils.h"
@@ -390,11 +391,19 @@ TEST_F(BossContentTest, EveryEffectTheBossesTheirShotsAndPickupsPlayIsPreloaded)
                                  "HuanPi/bulletBlue/PlasmaOceanBlue_Big_Projectile",
                                  "HuanPi/bulletBlue/hit/blue_Hit",
                                  "HuanPi/bulletBlue/hit/red_Hit"};
+  std::set<std::string> phaseEffects;
   for (const BossAttributeTemplate* phase : BossAttributeTemplate::Lis())
-    if (!phase->triggerEffect.empty()) names.insert(phase->triggerEffect);
+    if (!phase->triggerEffect.empty()) phaseEffects.insert(phase->triggerEffect);
+  names.insert(phaseEffects.begin(), phaseEffects.end());
   for (const std::string& name : names) {
     engine::Node* effect = GameManager::PlayITOEffect(name, nullptr, 1);
-    EXPECT_NE(effect, nullptr) << name;
+    ASSERT_NE(effect, nullptr) << name;
+    if (name == "baozha" || name == "saoshedandao" || phaseEffects.contains(name)) continue;
+    // The bosses' own effects draw their particles as soft dots, not squares.
+    for (auto* particles : effect->GetAllInChildren<engine::ParticleSystemRenderer>(true)) {
+      ASSERT_NE(particles->sharedMaterial(), nullptr) << name;
+      EXPECT_NE(particles->sharedMaterial()->mainTexture(), nullptr) << name << "/" << particles->node().name();
+    }
   }
   EXPECT_NE(GameManager::PlayEffect("trail", nullptr).GetInChildren<engine::ParticleSystem>(true), nullptr);
   Frames(1);
