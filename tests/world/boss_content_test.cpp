@@ -327,7 +327,7 @@ TEST_F(BossContentTest, EveryPhaseRowIsOneItsKindCanRead) {
 
 // The rocket pickup: a trigger on the Rocket layer on its root (the player's vehicle reports the touched
 // collider's node by layer), reaching the height of a motorcycle's hit box; "weaponRocket" for the rider,
-// with the missile "warhead" below it, whose first child is left behind at the hit. The heal pack: a
+// with the missile "warhead" on it, whose first child is left behind at the hit. The heal pack: a
 // trigger on its root, where the boss adds the heal and the vehicle looks for it.
 TEST_F(BossContentTest, TheRocketPickupAndTheHealPackCarryTheTriggersAndNodesTheirUsersLookUp) {
   struct Case {
@@ -354,10 +354,12 @@ TEST_F(BossContentTest, TheRocketPickupAndTheHealPackCarryTheTriggersAndNodesThe
     engine::Destroy(prop);
   }
 
+  // The race scene takes the launcher from the touched collider's node and the missile from the
+  // launcher, each as a direct child.
   engine::Node& rocket = Instantiate("Entities/Boss/rocket");
-  engine::Node* mount = Below(rocket, "weaponRocket");
+  engine::Node* mount = Child(rocket, "weaponRocket");
   ASSERT_NE(mount, nullptr);
-  engine::Node* warhead = Below(*mount, "warhead");
+  engine::Node* warhead = Child(*mount, "warhead");
   ASSERT_NE(warhead, nullptr);
   ASSERT_GE(warhead->ChildCount(), 1);
   EXPECT_NE(warhead->GetInChildren<engine::MeshRenderer>(true), nullptr) << "the missile is not drawn";
