@@ -10,6 +10,8 @@
 from racer_content.effects import fade, hit, ps
 from racer_content.models import part
 
+# Particles are drawn as round soft dots rather than the renderer's plain squares.
+SOFT_DOT = "Effect/Textures/soft_dot"
 BOMB = 1.0  # diameter of the sphere collider a projectile component adds (radius 0.5)
 BULLET_RADIUS = 0.4
 
@@ -37,7 +39,7 @@ def muzzle(name, colour, hot, size=(0.3, 0.6), speed=(6, 10), count=24, space="L
     return ps(name, 0.3, False, [0.08, 0.18], list(speed), list(size), colour + [1], space, count + 8,
               bursts=[(0, count)], shape={"shape": "Cone", "radius": 0.05, "angle": 14},
               gradient=[[0, hot + [1]], [0.5, colour + [0.8]], [1, colour + [0]]], sizes=[[0, 1], [1, 0.2]],
-              children=[ps("flare", 0.1, False, [0.06, 0.1], 0, [size[1] * 1.6, size[1] * 2], hot + [1], space, 2,
+              children=[ps("flare", 0.1, False, [0.06, 0.1], 0, [size[1] * 1.2, size[1] * 1.5], hot + [1], space, 2,
                            bursts=[(0, 1)], shape={"shape": "Sphere", "radius": 0.01})])
 
 
@@ -89,7 +91,33 @@ def beacon(name, colour, light):
                            gradient=[[0, colour + [0]], [0.5, colour + [0.25]], [1, colour + [0]]])])
 
 
+def soft_dot(size=32):
+    """A white dot whose alpha falls off smoothly from the centre to the edge."""
+    out = bytearray(size * size * 4)
+    for y in range(size):
+        for x in range(size):
+            r = min(1.0, ((x + 0.5 - size / 2) ** 2 + (y + 0.5 - size / 2) ** 2) ** 0.5 / (size / 2))
+            a = (1 - r) ** 2 * (1 + 2 * r) if r < 1 else 0.0  # smoothstep from the edge in
+            i = (y * size + x) * 4
+            out[i:i + 4] = bytes((255, 255, 255, int(round(255 * a))))
+    return size, size, out
+
+
+def soften(effect):
+    """Gives every particle renderer in the effect's tree the soft dot."""
+    for component in effect.get("components", []):
+        if component.get("type") == "ParticleSystemRenderer":
+            component["material"]["mainTexture"] = SOFT_DOT
+    for child in effect.get("children", []):
+        soften(child)
+    return effect
+
+
 def ito_effects():
+    return {name: soften(effect) for name, effect in _ito_effects().items()}
+
+
+def _ito_effects():
     orange, yellow, red = [1.0, 0.45, 0.1], [1.0, 0.9, 0.45], [1.0, 0.18, 0.12]
     blue, cyan = [0.25, 0.55, 1.0], [0.6, 0.95, 1.0]
     bullet_ps = "HuanPi/bulletBlue/"

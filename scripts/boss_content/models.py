@@ -18,6 +18,7 @@
 # Scale: the road is about 15 wide and a motorcycle about 1.5 long; the bosses drive in lanes 3 to 3.5
 # either side of the centre, so none is wider than about 5 (the fighter's wings) or 7 (the copter's rotor).
 # The ground bosses' wheels and paws touch y = 0, their drive height; the flyers clear a rider's head.
+from boss_content.effects import SOFT_DOT
 from racer_content.models import box, cylinder_z, material, node, part, shade
 
 METAL = (0.62, 0.63, 0.66)
@@ -342,7 +343,8 @@ def rocket():
              "colorOverLifetime": [[0, [1, 0.9, 0.4, 1]], [1, [0.4, 0.4, 0.4, 0]]]}
     warhead = node("warhead", (0, 0, 0.35), children=[
         node("flame", (0, 0, -0.55), components=[
-            flame, {"type": "ParticleSystemRenderer", "material": material((1, 0.6, 0.15), "Particles/Additive")}]),
+            flame, {"type": "ParticleSystemRenderer",
+                    "material": dict(material((1, 0.6, 0.15), "Particles/Additive"), mainTexture=SOFT_DOT)}]),
         cylinder_z("shell", (0, 0, 0), 0.22, 1.0, missile),
         sphere("nose", (0, 0, 0.55), (0.22, 0.22, 0.35), GLOW_RED),
         box("fins", (0, 0, -0.4), (0.45, 0.03, 0.2), GLOW_RED),

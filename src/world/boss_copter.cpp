@@ -47,8 +47,8 @@ void BossCopter::OnDestroy() {
 void BossCopter::OnUpdate() {
   Boss::OnUpdate();
   engine::Node* body = mBodyRoot.get();
-  if (!body) return;
-  if (target && isLookAtTarget) {
+  if (!body || !target) return;
+  if (isLookAtTarget) {
     float dt = engine::Time::delta();
     FlyingTurn(*body, dt);
     mShootTargetX += (target->position().x - mShootTargetX) * std::clamp(dt, 0.0f, 1.0f);

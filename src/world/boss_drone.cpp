@@ -64,8 +64,8 @@ void BossDrone::OnDestroy() {
 void BossDrone::OnUpdate() {
   Boss::OnUpdate();
   engine::Node* body = mBodyRoot.get();
-  if (!body) return;
-  if (target && isLookAtTarget) FlyingTurn(*body, engine::Time::delta());
+  if (!body || !target) return;
+  if (isLookAtTarget) FlyingTurn(*body, engine::Time::delta());
   FlyingBob(*body);
 }
 

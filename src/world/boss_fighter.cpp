@@ -43,8 +43,8 @@ void BossFighter::OnDestroy() {
 void BossFighter::OnUpdate() {
   Boss::OnUpdate();
   engine::Node* body = mBodyRoot.get();
-  if (!body) return;
-  if (target && isLookAtTarget) FlyingTurn(*body, 3 * engine::Time::delta());
+  if (!body || !target) return;
+  if (isLookAtTarget) FlyingTurn(*body, 3 * engine::Time::delta());
   FlyingBob(*body);
 }
 

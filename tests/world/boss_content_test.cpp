@@ -24,6 +24,7 @@
 #include "engine/image/sprite.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/particle_system_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/templates.h"
 #include "framework/halvik_utils.h"
@@ -326,7 +327,7 @@ TEST_F(BossContentTest, EveryPhaseRowIsOneItsKindCanRead) {
 
 // The rocket pickup: a trigger on the Rocket layer on its root (the player's vehicle reports the touched
 // collider's node by layer), reaching the height of a motorcycle's hit box; "weaponRocket" for the rider,
-// with the missile "warhead" below it, whose first child is left behind at the hit. The heal pack: a
+// with the missile "warhead" on it, whose first child is left behind at the hit. The heal pack: a
 // trigger on its root, where the boss adds the heal and the vehicle looks for it.
 TEST_F(BossContentTest, TheRocketPickupAndTheHealPackCarryTheTriggersAndNodesTheirUsersLookUp) {
   struct Case {
@@ -353,10 +354,12 @@ TEST_F(BossContentTest, TheRocketPickupAndTheHealPackCarryTheTriggersAndNodesThe
     engine::Destroy(prop);
   }
 
+  // The race scene takes the launcher from the touched collider's node and the missile from the
+  // launcher, each as a direct child.
   engine::Node& rocket = Instantiate("Entities/Boss/rocket");
-  engine::Node* mount = Below(rocket, "weaponRocket");
+  engine::Node* mount = Child(rocket, "weaponRocket");
   ASSERT_NE(mount, nullptr);
-  engine::Node* warhead = Below(*mount, "warhead");
+  engine::Node* warhead = Child(*mount, "warhead");
   ASSERT_NE(warhead, nullptr);
   ASSERT_GE(warhead->ChildCount(), 1);
   EXPECT_NE(warhead->GetInChildren<engine::MeshRenderer>(true), nullptr) << "the missile is not drawn";
@@ -390,11 +393,19 @@ TEST_F(BossContentTest, EveryEffectTheBossesTheirShotsAndPickupsPlayIsPreloaded)
                                  "HuanPi/bulletBlue/PlasmaOceanBlue_Big_Projectile",
                                  "HuanPi/bulletBlue/hit/blue_Hit",
                                  "HuanPi/bulletBlue/hit/red_Hit"};
+  std::set<std::string> phaseEffects;
   for (const BossAttributeTemplate* phase : BossAttributeTemplate::Lis())
-    if (!phase->triggerEffect.empty()) names.insert(phase->triggerEffect);
+    if (!phase->triggerEffect.empty()) phaseEffects.insert(phase->triggerEffect);
+  names.insert(phaseEffects.begin(), phaseEffects.end());
   for (const std::string& name : names) {
     engine::Node* effect = GameManager::PlayITOEffect(name, nullptr, 1);
-    EXPECT_NE(effect, nullptr) << name;
+    ASSERT_NE(effect, nullptr) << name;
+    if (name == "baozha" || name == "saoshedandao" || phaseEffects.contains(name)) continue;
+    // The bosses' own effects draw their particles as soft dots, not squares.
+    for (auto* particles : effect->GetAllInChildren<engine::ParticleSystemRenderer>(true)) {
+      ASSERT_NE(particles->sharedMaterial(), nullptr) << name;
+      EXPECT_NE(particles->sharedMaterial()->mainTexture(), nullptr) << name << "/" << particles->node().name();
+    }
   }
   EXPECT_NE(GameManager::PlayEffect("trail", nullptr).GetInChildren<engine::ParticleSystem>(true), nullptr);
   Frames(1);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "boss_kinds_fixture.h"
+#include "engine/anim/animator.h"
+#include "engine/time.h"
 #include "support/log_watch.h"
 
 namespace halvik {
@@ -177,6 +179,37 @@ TEST_F(BossKindsTest, AVolleyOfZeroShotsIsSkippedWithALogLine) {
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "1030"), 0) << "no volley sound for a skipped volley";
     Finish(probe);
   }
+}
+
+// The shipped dragon's animator holds "Attack" from the first shot of a volley to its last.
+TEST_F(BossKindsTest, TheDragonsAnimatorHoldsAttackWhileAVolleyGoesOn) {
+  const BossTemplate* shipped = nullptr;
+  for (const BossTemplate* candidate : BossTemplate::Lis())
+    if (candidate->type == BossType::dragon) shipped = candidate;
+  ASSERT_NE(shipped, nullptr);
+  row.type = BossType::dragon;
+  row.prefabPath = shipped->prefabPath;
+  phase.attackMinComb = 3;
+  phase.attackMaxComb = 12;
+  phase.attackCombInterval = 0.2f;
+  Boss* dragon = nullptr;
+  Boss::Create(row, [&](Boss& made) { dragon = &made; });
+  for (int frame = 0; frame < 60 && !dragon; ++frame) Frames(1);
+  ASSERT_NE(dragon, nullptr);
+  auto* animator = dragon->node().GetInChildren<engine::Animator>(true);
+  ASSERT_NE(animator, nullptr);
+  MotorcycleHost& player = MakeHost({0, 0, 0});
+  dragon->SetTargetHost(player);
+  dragon->Play();
+  sounds.clear();
+  // Sampled between the shots (0.5 s, 0.7 s, 0.9 s) and after the volley.
+  std::vector<std::pair<float, bool>> samples = {{0.45f, false}, {0.6f, true}, {0.8f, true}, {1.1f, false}};
+  for (auto [at, attacking] : samples) {
+    while (engine::Time::time() < at) Frames(1);
+    SCOPED_TRACE(at);
+    EXPECT_EQ(animator->GetBool("Attack"), attacking);
+  }
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "1028"), 3);
 }
 
 // The shipped boss templates against the kinds: each kind finds its nodes, and volleys with their
