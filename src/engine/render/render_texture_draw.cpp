@@ -70,8 +70,8 @@ class Sampler {
   Tap U(float u) const { return Axis(u, width_); }
   Tap V(float v) const { return Axis(v, height_); }
 
-  // Every channel, or (for one-channel targets) red and alpha only, 0..1.
-  template <bool kAllChannels>
+  // Every channel, or (for one-channel targets) red and, when the pass needs it, alpha only, 0..1.
+  template <bool kAllChannels, bool kAlpha = true>
   Color At(const Tap& x, const Tap& y) const {
     const Color32* row0 = pixels_ + static_cast<std::size_t>(y.i0) * static_cast<std::size_t>(width_);
     const Color32* row1 = pixels_ + static_cast<std::size_t>(y.i1) * static_cast<std::size_t>(width_);
@@ -83,7 +83,7 @@ class Sampler {
     };
     Color out;
     out.r = channel(a.r, b.r, c.r, d.r);
-    out.a = channel(a.a, b.a, c.a, d.a);
+    if constexpr (kAllChannels || kAlpha) out.a = channel(a.a, b.a, c.a, d.a);
     if constexpr (kAllChannels) {
       out.g = channel(a.g, b.g, c.g, d.g);
       out.b = channel(a.b, b.b, c.b, d.b);
@@ -141,6 +141,7 @@ class Writer {
  public:
   static constexpr bool kSamples = kOp != PassOp::Clear;
   static constexpr bool kAllChannels = !kOneChannel;
+  static constexpr bool kAlpha = kAllChannels || kOp == PassOp::PremultipliedBlend;
 
   Writer(RenderTexture& target, Color color)
       : pixels_(target.mutablePixels32().data()),
@@ -278,7 +279,7 @@ void RasterTriangle(W& writer, const Sampler& sampler, Corner a, Corner b, Corne
     for (; i <= i1 && ea.Covers(wa) && eb.Covers(wb) && ec.Covers(wc);
          ++i, wa += stepA, wb += stepB, wc += stepC, u += du, v += dv) {
       Color texel;
-      if constexpr (W::kSamples) texel = sampler.At<W::kAllChannels>(sampler.U(u), sampler.V(v));
+      if constexpr (W::kSamples) texel = sampler.At<W::kAllChannels, W::kAlpha>(sampler.U(u), sampler.V(v));
       writer.Put(static_cast<int>(i), static_cast<int>(j), texel);
     }
   }
@@ -315,7 +316,7 @@ void RasterRect(W& writer, const Sampler& sampler, const Rect& rect) {
     const float fromTop = static_cast<float>(height) - (static_cast<float>(j) + 0.5f);
     const Sampler::Tap row = sampler.V(1.0f - (fromTop - rect.y) / rect.height);
     for (int i = i0; i < i1; ++i)
-      writer.Put(i, j, sampler.At<W::kAllChannels>(columns[static_cast<std::size_t>(i - i0)], row));
+      writer.Put(i, j, sampler.At<W::kAllChannels, W::kAlpha>(columns[static_cast<std::size_t>(i - i0)], row));
   }
 }
 
