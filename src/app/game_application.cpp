@@ -34,6 +34,7 @@
 #include "progression/game_manager.h"
 #include "progression/progression_services.h"
 #include "progression/task_manager.h"
+#include "world/world_physics.h"
 
 namespace halvik {
 
@@ -143,6 +144,8 @@ void GameApplication::OnCreate() {
   }
   Step("preloading started");
   engine::App::SetTargetFrameRate(60);
+  // Which layers meet which, before any race world exists.
+  SetupWorldPhysics();
   // Sound keys resolve through the sound table.
   halvik::SampleSound2D::OnKey2Audio = halvik::Sound2DKey2AudioProxy::OnKey2Audio;
   halvik::SampleSound2D::OnKey2AudioNoParam = halvik::Sound2DKey2AudioProxy::OnKey2AudioNoParam;

@@ -17,6 +17,8 @@
 #include "engine/ui/rect.h"
 #include "race/game_scene.h"
 #include "race/game_world_level_info.h"
+#include "race/race_harness_boss.h"
+#include "world/boss.h"
 #include "world/driver.h"
 #include "world/follow_camera.h"
 #include "world/game_world_map.h"
@@ -26,6 +28,7 @@
 #include "world/motorcycle.h"
 #include "world/motorcycle_host.h"
 #include "world/stamp_map_renderer.h"
+#include "world/world_physics.h"
 
 namespace halvik {
 namespace {
@@ -53,6 +56,10 @@ std::string Seconds(double seconds) {
 RaceHarness::RaceHarness(RaceHarnessOptions options) : options_(std::move(options)) {}
 
 RaceHarness::~RaceHarness() {
+  if (BossRocketLauncher* launcher = launcher_.get()) {
+    launcher->StopAllRoutines();
+    launcher->tell = nullptr;
+  }
   MapUnitVehicle::obeStriked.Remove(vehicleCrashToken_);
   MapUnitWalker::beStriked.Remove(walkerCrashToken_);
   MapUnitDeathZone::beStriked.Remove(deathZoneToken_);
@@ -89,9 +96,15 @@ bool RaceHarness::Setup() {
     error_ = "no level " + options_.level;
     return false;
   }
+  const bool bossLevel = level_->type == LevelType::boss;
+  if (!options_.boss.empty() && !bossLevel) {
+    error_ = "level " + options_.level + " is no boss level";
+    return false;
+  }
   for (const ThemeTemplate* theme : ThemeTemplate::Lis())
     if (std::find(theme->levelList.begin(), theme->levelList.end(), level_) != theme->levelList.end()) theme_ = theme;
-  GameScene::IsBossLevel = level_->type == LevelType::boss;
+  GameScene::IsBossLevel = bossLevel;
+  SetupWorldPhysics();
   BuildScene();
   if (theme_ && theme_->enableStamp) {
     auto& stamps = roots_.front()->Add<StampMapRenderer>();
@@ -127,11 +140,17 @@ bool RaceHarness::Setup() {
   map.InitPlayers(aiList);
   for (Motorcycle* racer : racers()) WatchRival(*racer);
   map.SortPlayerRank();
+  if (bossLevel && !CreateBoss()) return false;
   if (!CreateHost()) return false;
 
-  for (int i = 0; i < kLoadFrames && !map.elementsLoaded(); ++i) engine::Engine::Tick(options_.frameDelta);
+  auto waiting = [&] { return !map.elementsLoaded() || (bossLevel && !boss_); };
+  for (int i = 0; i < kLoadFrames && waiting(); ++i) engine::Engine::Tick(options_.frameDelta);
   if (!map.elementsLoaded()) {
     error_ = "the track of level " + options_.level + " did not finish loading";
+    return false;
+  }
+  if (bossLevel && !boss_) {
+    error_ = "the boss " + bossRow_->key + " was not created";
     return false;
   }
   result_.rivals = static_cast<int>(rivals_.size());
@@ -201,8 +220,16 @@ bool RaceHarness::CreateHost() {
   host->onTriggerAttack.Add(*host, [this] { ++result_.attacks; });
   host->onBeAttacked.Add(*host, [this](Motorcycle* victim, Motorcycle* aggressor, int) {
     if (aggressor) ++result_.hitsTaken;
-    if (victim && victim->HP <= 0) PlayerDied("AI");
+    else if (bossRow_) ++result_.bossHits;
+    if (victim && victim->HP <= 0) PlayerDied(bossRow_ ? "BOSS" : "AI");
   });
+  if (bossRow_) {
+    host->onGetRocket.Add(*host, [this](engine::Collider& pickup) {
+      MotorcycleHost* vehicle = host_.get();
+      if (BossRocketLauncher* launcher = launcher_.get(); launcher && vehicle) launcher->OnGetRocket(*vehicle, pickup);
+    });
+    TargetBoss();
+  }
   if (engine::Node* eye = roots_.size() > 1 ? roots_[1].get() : nullptr) {
     auto& follow = eye->Add<FollowCamera>();
     follow.Target = &host->node();
@@ -223,6 +250,7 @@ void RaceHarness::Start() {
   startTime_ = static_cast<float>(engine::Time::time());
   map_->Play();
   host_->StartCapacity();
+  if (Boss* boss = boss_.get()) boss->Play();
   finger_.Touch(*host_);
   Tell("the race starts with " + std::to_string(rivals_.size()) + " rivals");
 }
@@ -231,6 +259,7 @@ bool RaceHarness::Step() {
   if (over_ || !started_) return false;
   if (MotorcycleHost* host = host_.get(); host && map_) finger_.Update(*host, *map_, options_.frameDelta);
   engine::Engine::Tick(options_.frameDelta);
+  RecordBoss();
   if (over_) return false;
   if (!host_) {
     PlayerDied("wreck");
@@ -242,6 +271,7 @@ bool RaceHarness::Step() {
     result_.place = host_->rank + 1;
     result_.racers = static_cast<int>(map_->players().size());
     over_ = true;
+    RecordBoss();
     Tell("the time is up after " + Seconds(elapsed));
     return false;
   }
@@ -263,6 +293,7 @@ void RaceHarness::Finish() {
   result_.time = static_cast<float>(engine::Time::time()) - startTime_;
   if (MotorcycleHost* host = host_.get()) result_.place = host->rank + 1;
   result_.racers = static_cast<int>(map_->players().size());
+  RecordBoss();
   Tell("the player finishes in " + Seconds(result_.time) + ", place " + std::to_string(result_.place));
   map_->Stop();
 }
@@ -276,6 +307,7 @@ void RaceHarness::PlayerDied(const std::string& cause) {
   result_.time = static_cast<float>(engine::Time::time()) - startTime_;
   result_.racers = map_ ? static_cast<int>(map_->players().size()) : 0;
   result_.place = host_ ? host_->rank + 1 : result_.racers + 1;
+  RecordBoss();
   Tell("the player dies (" + cause + ") after " + Seconds(result_.time));
   if (map_) map_->Stop();
 }
@@ -324,6 +356,11 @@ std::string RaceHarness::ResultLine() const {
   }
   line += ", rank " + std::to_string(result_.place) + " of " + std::to_string(result_.racers) +
           ", kills " + std::to_string(result_.kills) + ", deaths " + std::to_string(result_.deaths);
+  if (!result_.boss.empty()) {
+    line += ", boss " + result_.boss + (result_.bossDied ? " beaten" : " at " + std::to_string(result_.bossHP) + " of " +
+                                                                        std::to_string(result_.bossMaxHP) + " HP");
+    line += ", rockets " + std::to_string(result_.rocketsFired) + ", hits by the boss " + std::to_string(result_.bossHits);
+  }
   return line;
 }
 

@@ -1,17 +1,19 @@
 #pragma once
 // A whole race without a display, for the integration tests, the benchmarks and the headless demo: a
-// shipped level built by the track, the level's rivals on the start grid, and the player's vehicle
-// driven by a scripted finger, stepped at a fixed frame delta until the player finishes, dies or runs
-// out of time. It stands in for the race scene as far as a race needs one: the scene nodes the racers
-// look up, the race HUD, the world's lethal contacts (road vehicles, walkers, death zones) and the
+// shipped level built by the track, the level's rivals on the start grid, on a boss level its boss, and
+// the player's vehicle driven by a scripted finger, stepped at a fixed frame delta until the player
+// finishes, beats the boss, dies or runs out of time. It stands in for the race scene as far as a race
+// needs one: the scene nodes the racers look up, the race HUD, the world's lethal contacts (road
+// vehicles, walkers, death zones), the boss and the rockets the player picks up to fire at it, and the
 // counting of kills and deaths.
 //
 // Lifecycle: construct with the options (the tables and preloaded templates must be ready); Setup
-// builds everything in the active scene and waits for the track; Start is the first touch; Step runs
-// frames until it returns false; the destructor removes the hooks and the race's nodes.
+// builds everything in the active scene and waits for the track (and the boss); Start is the first
+// touch; Step runs frames until it returns false; the destructor removes the hooks and the race's nodes.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ struct Collision;
 
 namespace halvik {
 
+class Boss;
+class BossRocketLauncher;
+class BossTemplate;
 class GameWorldLevelInfo;
 class GameWorldMap;
 class LevelTemplate;
@@ -52,6 +57,8 @@ struct RaceHarnessOptions {
   float timeLimit = 120.0f;
   // The race HUD and its floating numbers.
   bool hud = true;
+  // BossTemplate key of the boss raced on a boss level; "" draws a row from the level's boss list.
+  std::string boss;
 };
 
 struct RaceResult {
@@ -75,6 +82,16 @@ struct RaceResult {
   int rivalAttacks = 0;
   int hitsTaken = 0;
   std::string deathCause;
+  // On a boss level: the boss's row, whether it died, its HP at the race's end (0 once dead) and its
+  // full HP; rockets the player picked up and fired at it.
+  std::string boss;
+  bool bossDied = false;
+  int bossHP = 0;
+  int bossMaxHP = 0;
+  int rocketsPicked = 0;
+  int rocketsFired = 0;
+  // Hits the player took from the boss and its projectiles (shielded ones included).
+  int bossHits = 0;
 };
 
 class RaceHarness {
@@ -103,8 +120,10 @@ class RaceHarness {
   // Every racer on the track, the player's vehicle included.
   std::vector<Motorcycle*> racers() const;
   const LevelTemplate* level() const { return level_; }
+  // The boss while it lives (null on other levels and once it has died).
+  Boss* boss() const;
 
-  // One line: level, finish time or death, place, kills, deaths.
+  // One line: level, finish time or death, place, kills, deaths, and on a boss level the boss's fate.
   std::string ResultLine() const;
   // Told what happens during the race, one sentence at a time (the headless demo prints them).
   std::function<void(const std::string&)> onEvent;
@@ -122,6 +141,12 @@ class RaceHarness {
   void OnWalkerCrash(MapUnitWalker* walker, engine::Collider* collider);
   void OnDeathZone(MapUnitDeathZone* zone, const engine::Collision& collision);
   void Crash(Motorcycle* racer, const std::string& cause);
+  // The boss of a boss level (race_harness_boss.cpp): chosen, created, aimed at the player, started,
+  // and its death ending the race.
+  bool CreateBoss();
+  void TargetBoss();
+  void BossDied();
+  void RecordBoss();
 
   RaceHarnessOptions options_;
   RaceResult result_;
@@ -133,6 +158,12 @@ class RaceHarness {
   engine::Ref<MotorcycleHost> host_;
   engine::Ref<GameWorldLevelInfo> hud_;
   std::vector<engine::Ref<Motorcycle>> rivals_;
+  const BossTemplate* bossRow_ = nullptr;
+  engine::Ref<Boss> boss_;
+  engine::Ref<engine::Node> bossNode_;
+  engine::Ref<BossRocketLauncher> launcher_;
+  // Expires with the harness, so a boss that arrives later knows nobody waits for it.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
   ScriptedFinger finger_;
   bool setUp_ = false;
   bool started_ = false;

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Themes, RaceHarnessThemeTest,
                          [](const ::testing::TestParamInfo<ThemeCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // Volcano rivals (no karts among their vehicles) against a well-equipped player with a gun, whose shots
-// reach the rivals it passes.
+// reach the rivals it passes; the gun's level leaves a hit rival alive long enough to fight back.
 TEST_F(RaceHarnessTest, RivalsRaceAttackAndDie) {
   RaceHarnessOptions options;
   options.level = "100402";
@@ -68,7 +68,7 @@ TEST_F(RaceHarnessTest, RivalsRaceAttackAndDie) {
   options.motorcycle = "1021";
   options.motorLevel = 7;
   options.weapon = "2025";
-  options.weaponLevel = 7;
+  options.weaponLevel = 5;
   RaceHarness race(options);
   ASSERT_TRUE(race.Setup()) << race.error();
   std::vector<std::pair<engine::Ref<Motorcycle>, float>> grid;

@@ -29,6 +29,7 @@
 #include "world/map_unit_walker.h"
 #include "world/motorcycle.h"
 #include "world/motorcycle_host.h"
+#include "world/world_physics.h"
 
 namespace halvik {
 
@@ -39,6 +40,7 @@ class RaceScreenshotTest : public render_test::OffscreenTest {
   void SetUp() override {
     OffscreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    SetupWorldPhysics();
     engine::Random::Seed(7);
     if (!GameManager::config) {
       auto rows = MainTemplate::Lis();

@@ -1,6 +1,7 @@
 #pragma once
-// A race-world test scene: the engine fixture (undeclared log lines fail), a fixed random seed, the
-// sound keys recorded instead of played, and the map units' static events cleared afterwards.
+// A race-world test scene: the engine fixture (undeclared log lines fail), the world's layer matrix, a
+// fixed random seed, the sound keys recorded instead of played, and the map units' static events cleared
+// afterwards.
 
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "world/map_unit_kinds.h"
 #include "world/map_unit_vehicle.h"
 #include "world/map_unit_walker.h"
+#include "world/world_physics.h"
 
 namespace halvik {
 
@@ -24,6 +26,7 @@ class WorldFixture : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
+    SetupWorldPhysics();
     engine::Random::Seed(7);
     // Tests may replace the track's rival hook; the one installed at start-up comes back afterwards.
     installedCreateAI = GameWorldMap::createAI;
