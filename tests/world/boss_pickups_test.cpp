@@ -163,6 +163,7 @@ TEST_F(BossPickupsTest, LoadsThatFinishAfterTheBossIsGonePlaceNothing) {
     const std::size_t rockets = Placed("rocket").size(), packs = Placed("XueBao").size();
     ASSERT_GT(rockets, 0u);
     ASSERT_GT(packs, 0u);
+    engine::Node& go = boss.node();
     if (c.kill) {
       boss.TakeDamage(5000, nullptr, false);
     } else {
@@ -173,7 +174,7 @@ TEST_F(BossPickupsTest, LoadsThatFinishAfterTheBossIsGonePlaceNothing) {
     EXPECT_EQ(Placed("XueBao").size(), packs);
     Clear("rocket");
     Clear("XueBao");
-    engine::Destroy(boss.node());
+    engine::Destroy(go);
     for (engine::Node* part : Placed("body")) engine::Destroy(*part);
     for (engine::Node* part : Placed("cannon")) engine::Destroy(*part);
     engine::Destroy(host.node());
@@ -214,6 +215,7 @@ TEST_F(BossPickupsTest, AFiredRocketCorkscrewsIntoTheBoss) {
 
     Frames(5);
     ASSERT_TRUE(handle) << "still on its way";
+    engine::Node& vehicle = host.node();
     if (c.shooterGone) engine::Destroy(host);
     if (c.warheadGone) engine::Destroy(warhead);
     for (int i = 0; i < 120 && handle; ++i) Frames(1);
@@ -226,7 +228,7 @@ TEST_F(BossPickupsTest, AFiredRocketCorkscrewsIntoTheBoss) {
       EXPECT_EQ(Placed("smoke").size(), 1u) << "the smoke is left to fade";
     }
     engine::Destroy(boss.node());
-    engine::Destroy(host.node());
+    engine::Destroy(vehicle);
     Frames(1);
     for (engine::Node* smoke : Placed("smoke")) engine::Destroy(*smoke);
     Frames(1);
