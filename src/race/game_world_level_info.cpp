@@ -107,7 +107,8 @@ GameWorldLevelInfo& GameWorldLevelInfo::Create(engine::Node& parent, LevelType t
   return info;
 }
 
-engine::Color GameWorldLevelInfo::reboundColor() { return engine::Color32(248, 0, 255, 200); }
+// Kept as the designers wrote it; every channel above 1 saturates when drawn, so it shows opaque magenta.
+engine::Color GameWorldLevelInfo::reboundColor() { return engine::Color(248, 0, 255, 200); }
 
 void GameWorldLevelInfo::OnCreate() {
   sCurrent = this;

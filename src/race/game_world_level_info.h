@@ -104,7 +104,7 @@ class GameWorldLevelInfo : public engine::Component {
   MotorcycleHost* player() const;
   void SetPlayer(MotorcycleHost& motor);
 
-  // The rebound colour, given as (248, 0, 255, 200) on the 0-255 scale.
+  // The rebound colour, (248, 0, 255, 200) as given: it draws as opaque magenta.
   static engine::Color reboundColor();
 
   LevelType levelType = LevelType::normal;

@@ -178,11 +178,10 @@ void Boss::RefreshAttribute() {
 void Boss::OnAttributeChanged(const BossAttributeTemplate* newAttribute, const BossAttributeTemplate* oldAttribute) {
   if (!newAttribute) return;
   const std::string& effect = newAttribute->triggerEffect;
-  // The phase effect lasts as long as its phase: a phase without one puts the last one out.
-  if (!oldAttribute || oldAttribute->triggerEffect != effect) {
+  // A phase with an effect of its own replaces the live one; a phase without one leaves it burning.
+  if (!effect.empty() && (!oldAttribute || oldAttribute->triggerEffect != effect)) {
     if (engine::Node* live = triggerEffect.get()) engine::Destroy(*live);
-    triggerEffect = nullptr;
-    if (!effect.empty()) triggerEffect = GameManager::PlayITOEffect(effect, trail ? trail.get() : &node(), 0);
+    triggerEffect = GameManager::PlayITOEffect(effect, trail ? trail.get() : &node(), 0);
   }
   keepDistance = newAttribute->keepDistance;
 }
@@ -402,7 +401,7 @@ void Boss::AddHostRebirthBuff(ChallengeBoss_HostRebirthBuff buff) {
 }
 
 int Boss::RocketDamage(float percentage, int maxHP) {
-  return static_cast<int>(std::nearbyint(static_cast<double>(percentage) * static_cast<double>(maxHP)));
+  return static_cast<int>(std::nearbyint(percentage * static_cast<float>(maxHP)));
 }
 
 }  // namespace halvik

@@ -63,7 +63,7 @@ void BossBeast::OnLateUpdate() {
 int BossBeast::BeginVolley() {
   const BossAttributeTemplate& phase = attribute();
   mAttackTimes = engine::Random::Range(phase.attackMinComb, phase.attackMaxComb + 1);
-  if (mAttackTimes > 0 && mAnimator) mAnimator->CrossFade("attack01", kFade);
+  if (mAttackTimes > 0 && mAnimator) mAnimator->CrossFadeInFixedTime("attack01", kFade);
   return mAttackTimes;
 }
 
@@ -86,7 +86,7 @@ void BossBeast::Shoot() {
 }
 
 void BossBeast::EndVolley() {
-  if (mAnimator) mAnimator->CrossFade("attack03", kFade);
+  if (mAnimator) mAnimator->CrossFadeInFixedTime("attack03", kFade);
 }
 
 void BossBeast::NearHostBeginMoves() { engine::Tween::MoveY(node(), kNearHeight, kRiseTime); }
@@ -98,7 +98,7 @@ void BossBeast::OnBeastDeath() {
     engine::Tween::LocalRotate(*body, engine::Vector3(0, 180, 0), 0.3f).SetEase(engine::Ease::Linear);
   engine::Tween::MoveZ(node(), velocity().z, 1.5f).SetRelative().SetEase(engine::Ease::OutSine);
   engine::Tween::LocalRotate(node(), engine::Quaternion::identity, 0.3f).SetEase(engine::Ease::Linear);
-  if (mAnimator) mAnimator->CrossFade("dead", kFade);
+  if (mAnimator) mAnimator->CrossFadeInFixedTime("dead", kFade);
 }
 
 }  // namespace halvik

@@ -142,12 +142,14 @@ TEST_F(GameWorldLevelInfoTest, EachCallMakesItsOwnCopy) {
   EXPECT_EQ(TextOf(*left[0]).text(), "b");
 }
 
-TEST(GameWorldLevelInfoColour, ReboundReadsOnTheByteScale) {
+TEST(GameWorldLevelInfoColour, ReboundIsKeptAsGivenAndDrawsOpaqueMagenta) {
   engine::Color rebound = GameWorldLevelInfo::reboundColor();
-  EXPECT_FLOAT_EQ(rebound.r, 248.0f / 255.0f);
+  EXPECT_FLOAT_EQ(rebound.r, 248);
   EXPECT_FLOAT_EQ(rebound.g, 0);
-  EXPECT_FLOAT_EQ(rebound.b, 1);
-  EXPECT_FLOAT_EQ(rebound.a, 200.0f / 255.0f);
+  EXPECT_FLOAT_EQ(rebound.b, 255);
+  EXPECT_FLOAT_EQ(rebound.a, 200);
+  engine::Color32 drawn = rebound;
+  EXPECT_EQ(drawn, engine::Color32(255, 0, 255, 255));
 }
 
 // The pre-race and in-race groups, on the shipped theme sequence.

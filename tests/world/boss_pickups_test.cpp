@@ -41,7 +41,8 @@ TEST_F(BossPickupsTest, RocketDamageIsAShareOfMaxHPRoundedHalfToEven) {
     int maxHP, damage;
   };
   const Case cases[] = {{0.125f, 100, 12}, {0.125f, 60, 8}, {0.125f, 20, 2}, {0.125f, 28, 4},
-                        {0.25f, 1000, 250}, {0.1f, 1000, 100}, {0, 1000, 0},    {0.5f, 1, 0}};
+                        {0.25f, 1000, 250}, {0.1f, 1000, 100}, {0, 1000, 0},    {0.5f, 1, 0},
+                        {0.35f, 10, 4}, {0.7f, 5, 4}};
   for (const Case& c : cases)
     EXPECT_EQ(Boss::RocketDamage(c.share, c.maxHP), c.damage) << c.share << " of " << c.maxHP;
 }

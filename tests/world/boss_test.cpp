@@ -129,8 +129,8 @@ TEST_F(BossTest, DamageMovesThePhaseAndItsLeadAndEffect) {
     if (s.phase == 1) {
       EXPECT_EQ(boss.triggerEffect.get(), effect) << "the same effect goes on burning";
     }
-    if (s.phase == 2) {
-      EXPECT_FALSE(boss.triggerEffect) << "a phase without an effect puts the last one out";
+    if (s.phase >= 2) {
+      EXPECT_EQ(boss.triggerEffect.get(), effect) << "a phase without an effect leaves the last one burning";
     }
   }
 }
