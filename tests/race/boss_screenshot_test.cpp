@@ -20,6 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_fixture.h"
+#include "race/race_offscreen_test.h"
 #include "engine/scene.h"
 #include "framework/resource_collector.h"
 #include "framework/sample_sound_2d.h"
@@ -38,32 +39,7 @@ namespace halvik {
 
 namespace {
 
-class BossScreenshotTest : public render_test::OffscreenTest {
- protected:
-  void SetUp() override {
-    OffscreenTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    SetupWorldPhysics();
-    engine::Random::Seed(7);
-    if (!GameManager::config) {
-      auto rows = MainTemplate::Lis();
-      GameManager::config = rows.empty() ? nullptr : rows.front();
-    }
-    ThemeManager::Instance();
-    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
-    ResourceCollector::ResetForTests();
-    ResourceCollector::CollectOnSplash();
-    for (int i = 0; i < 30 && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
-  }
-  void TearDown() override {
-    SampleSound2D::OnKey2Audio = nullptr;
-    MapUnitDeathZone::beStriked.RemoveAll();
-    MapUnitVehicle::obeStriked.RemoveAll();
-    MapUnitWalker::beStriked.RemoveAll();
-    ResourceCollector::ResetForTests();
-    OffscreenTest::TearDown();
-  }
-};
+class BossScreenshotTest : public race_test::RaceOffscreenTest {};
 
 // Whether the camera sees `point` in its picture, not too close to an edge.
 bool InView(const engine::Camera& camera, engine::Vector3 point) {

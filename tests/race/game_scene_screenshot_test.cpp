@@ -21,6 +21,7 @@
 #include "engine/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_fixture.h"
+#include "race/race_offscreen_test.h"
 #include "engine/time.h"
 #include "engine/ui/rect.h"
 #include "support/log_watch.h"
@@ -47,16 +48,7 @@ class GameSceneScreenshotTest : public render_test::OffscreenTest {
   void SetUp() override {
     OffscreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    engine::Random::Seed(7);
-    if (!GameManager::config) {
-      auto rows = MainTemplate::Lis();
-      GameManager::config = rows.empty() ? nullptr : rows.front();
-    }
-    ThemeManager::Instance();
-    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
-    ResourceCollector::ResetForTests();
-    ResourceCollector::CollectOnSplash();
-    for (int i = 0; i < 30 && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
+    race_test::PrepareRaceContent();
   }
   void TearDown() override {
     SampleSound2D::OnKey2Audio = nullptr;

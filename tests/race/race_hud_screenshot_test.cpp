@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_fixture.h"
+#include "race/race_offscreen_test.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "framework/resource_collector.h"
@@ -81,16 +82,7 @@ class RaceHudScreenshotTest : public render_test::OffscreenTest {
     }
     OffscreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    engine::Random::Seed(7);
-    if (!GameManager::config) {
-      auto rows = MainTemplate::Lis();
-      GameManager::config = rows.empty() ? nullptr : rows.front();
-    }
-    ThemeManager::Instance();
-    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
-    ResourceCollector::ResetForTests();
-    ResourceCollector::CollectOnSplash();
-    for (int i = 0; i < 30 && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
+    race_test::PrepareRaceContent();
 
     RaceHarnessOptions options;
     options.rivals = 3;
@@ -117,11 +109,7 @@ class RaceHudScreenshotTest : public render_test::OffscreenTest {
   }
   void TearDown() override {
     race.reset();
-    SampleSound2D::OnKey2Audio = nullptr;
-    MapUnitDeathZone::beStriked.RemoveAll();
-    MapUnitVehicle::obeStriked.RemoveAll();
-    MapUnitWalker::beStriked.RemoveAll();
-    ResourceCollector::ResetForTests();
+    race_test::ReleaseRaceContent();
     OffscreenTest::TearDown();
   }
 

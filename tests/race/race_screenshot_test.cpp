@@ -18,6 +18,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_fixture.h"
+#include "race/race_offscreen_test.h"
 #include "framework/resource_collector.h"
 #include "framework/sample_sound_2d.h"
 #include "progression/game_manager.h"
@@ -35,32 +36,7 @@ namespace halvik {
 
 namespace {
 
-class RaceScreenshotTest : public render_test::OffscreenTest {
- protected:
-  void SetUp() override {
-    OffscreenTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    SetupWorldPhysics();
-    engine::Random::Seed(7);
-    if (!GameManager::config) {
-      auto rows = MainTemplate::Lis();
-      GameManager::config = rows.empty() ? nullptr : rows.front();
-    }
-    ThemeManager::Instance();
-    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
-    ResourceCollector::ResetForTests();
-    ResourceCollector::CollectOnSplash();
-    for (int i = 0; i < 30 && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
-  }
-  void TearDown() override {
-    SampleSound2D::OnKey2Audio = nullptr;
-    MapUnitDeathZone::beStriked.RemoveAll();
-    MapUnitVehicle::obeStriked.RemoveAll();
-    MapUnitWalker::beStriked.RemoveAll();
-    ResourceCollector::ResetForTests();
-    OffscreenTest::TearDown();
-  }
-};
+class RaceScreenshotTest : public race_test::RaceOffscreenTest {};
 
 // Rivals in front of the camera: further up the road than the player, within what the picture shows.
 int RivalsAhead(RaceHarness& race, float from, float to) {

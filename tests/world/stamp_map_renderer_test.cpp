@@ -19,6 +19,7 @@
 #include "engine/render/render_texture_draw.h"
 #include "engine/render/shader.h"
 #include "engine/render/render_fixture.h"
+#include "race/race_offscreen_test.h"
 #include "engine/render/shader.h"
 #include "framework/resource_collector.h"
 #include "framework/sample_sound_2d.h"
@@ -276,31 +277,7 @@ TEST_F(StampMapTest, AMissingBrushIsLoggedOnceAndDrawsNothing) {
 // A race drawn offscreen from the follow camera after a few seconds on a level whose theme keeps a
 // stamp map: the rivals ahead have left tyre marks on the road, which the road shows darker than it is.
 // The picture is written next to the test's temporary files (HALVIK_SCREENSHOT_DIR chooses the folder).
-class StampMapScreenshot : public render_test::OffscreenTest {
- protected:
-  void SetUp() override {
-    OffscreenTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    engine::Random::Seed(7);
-    if (!GameManager::config) {
-      auto rows = MainTemplate::Lis();
-      GameManager::config = rows.empty() ? nullptr : rows.front();
-    }
-    ThemeManager::Instance();
-    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
-    ResourceCollector::ResetForTests();
-    ResourceCollector::CollectOnSplash();
-    for (int i = 0; i < 30 && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
-  }
-  void TearDown() override {
-    SampleSound2D::OnKey2Audio = nullptr;
-    MapUnitDeathZone::beStriked.RemoveAll();
-    MapUnitVehicle::obeStriked.RemoveAll();
-    MapUnitWalker::beStriked.RemoveAll();
-    ResourceCollector::ResetForTests();
-    OffscreenTest::TearDown();
-  }
-};
+class StampMapScreenshot : public race_test::RaceOffscreenTest {};
 
 TEST_F(StampMapScreenshot, TyreMarksDarkenTheRoadAheadOfTheFollowCamera) {
 #if defined(__SANITIZE_ADDRESS__)
