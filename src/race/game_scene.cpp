@@ -665,8 +665,10 @@ void GameScene::StartRaceAnalytics() {
   const MotorcycleAttributeTemplate* motorRow = v ? v->attribute() : nullptr;
   std::string weaponKey = weapon ? weapon->key : "";
   std::string motorKey = motor ? motor->key : "";
+  // Track values view their text, so every text lives until the events are sent.
+  std::string playType(EnumName(currentLevel ? currentLevel->type : LevelType::normal));
   std::vector<std::pair<std::string, GameManager::TrackValue>> params{
-      {"play_type", std::string(EnumName(currentLevel ? currentLevel->type : LevelType::normal))},
+      {"play_type", playType},
       {"equ1_id", weaponKey},
       {"equ2_id", motorKey},
       {"playermotorlevel", motor && motorRow ? GameManager::GetAttributeIndex(*motor, *motorRow) + 1 : 1},
