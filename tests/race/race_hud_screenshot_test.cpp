@@ -64,6 +64,10 @@ class RaceHudScreenshotTest : public render_test::OffscreenTest {
   static constexpr int kShotHeight = 640;
 
   void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    // The race drawn in set-up would leave the GL driver's allocations to the leak checker.
+    GTEST_SKIP() << "drawn only in builds without the address sanitizer";
+#endif
     // A window of the phone's shape, large enough to read the HUD's texts.
     auto& window = render_test::SharedWindow();
     if (window && (window->drawableWidth() != kShotWidth || window->drawableHeight() != kShotHeight)) {
@@ -149,9 +153,6 @@ bool Cyan(engine::Color c) { return c.b > 0.8f && c.g > 0.6f && c.r < 0.45f; }
 bool Orange(engine::Color c) { return c.r > 0.85f && c.g > 0.35f && c.g < 0.7f && c.b < 0.3f; }
 
 TEST_F(RaceHudScreenshotTest, TheHudLayoutsReadOverARace) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "drawn only in builds without the address sanitizer";
-#endif
   engine::LogCapture log;
   MotorcycleHost& host = *race->host();
   const LevelTemplate* level = race->level();

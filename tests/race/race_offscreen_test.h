@@ -30,6 +30,7 @@ inline void PrepareRaceContent() {
   SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
   ResourceCollector::ResetForTests();
   ResourceCollector::CollectOnSplash();
+  render_test::DrawingAllocations drawing;
   for (int i = 0; i < 30 && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
 }
 
