@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "race_bench_setup.h"
 #include "data/world_tables.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -70,17 +71,7 @@ class PhysicsClock {
 // A fresh engine and scene with the start-up's preloads done (the engine's reset drops them) and the
 // race built, waiting for the first touch.
 std::unique_ptr<RaceHarness> NewRace(benchmark::State& state) {
-  engine::Log::SetPrintEnabled(false);
-  engine::Engine::Reset();
-  engine::Scenes::CreateEmpty("Race");
-  ResourceCollector::CollectOnSplash();
-  for (int i = 0; i < 60 && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
-  engine::Random::Seed(7);
-  if (!GameManager::config) {
-    auto rows = MainTemplate::Lis();
-    GameManager::config = rows.empty() ? nullptr : rows.front();
-  }
-  ThemeManager::Instance();
+  bench::PrepareRaceBench();
   RaceHarnessOptions options;
   options.level = kLevel;
   options.rivals = kRivals;

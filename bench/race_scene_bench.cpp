@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "race_bench_setup.h"
 #include "app/game_scenes.h"
 #include "data/world_tables.h"
 #include "engine/engine.h"
@@ -91,17 +92,7 @@ LevelTemplate& BenchLevel() {
 
 // A fresh engine with the preloads done, "GameScene" built on the bench level, raced for 5 s.
 GameScene* NewRace(benchmark::State& state, Finger& finger) {
-  engine::Log::SetPrintEnabled(false);
-  engine::Engine::Reset();
-  engine::Scenes::CreateEmpty("Race");
-  ResourceCollector::CollectOnSplash();
-  for (int i = 0; i < 60 && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
-  engine::Random::Seed(7);
-  if (!GameManager::config) {
-    auto rows = MainTemplate::Lis();
-    GameManager::config = rows.empty() ? nullptr : rows.front();
-  }
-  ThemeManager& themes = ThemeManager::Instance();
+  ThemeManager& themes = bench::PrepareRaceBench();
   themes.currentLevel = &BenchLevel();
   if (!BuildGameScene() || !GameScene::current()) {
     state.SkipWithError("the race scene was not built");

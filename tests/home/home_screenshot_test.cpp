@@ -88,11 +88,7 @@ class HomeScreenshotTest : public render_test::OffscreenTest {
   std::shared_ptr<engine::Texture2D> Shoot(const std::string& name, int frames = 60) {
     auto image = Frame(frames);
     if (!image) return image;
-    const char* dir = std::getenv("HALVIK_SCREENSHOT_DIR");
-    std::filesystem::path out = std::filesystem::path(dir ? dir : ::testing::TempDir()) / (name + ".png");
-    auto png = image->EncodeToPNG();
-    std::ofstream(out, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    render_test::SaveShot(*image, name + ".png");
     return image;
   }
 

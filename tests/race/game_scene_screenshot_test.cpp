@@ -57,13 +57,6 @@ class GameSceneScreenshotTest : public render_test::OffscreenTest {
     ThemeManager::Reset();
     OffscreenTest::TearDown();
   }
-  static void Save(const engine::Texture2D& image, const std::string& name) {
-    const char* dir = std::getenv("HALVIK_SCREENSHOT_DIR");
-    std::filesystem::path out = std::filesystem::path(dir ? dir : ::testing::TempDir()) / name;
-    auto png = image.EncodeToPNG();
-    std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                               static_cast<std::streamsize>(png.size()));
-  }
 };
 
 struct PixelBox {
@@ -146,8 +139,8 @@ TEST_F(GameSceneScreenshotTest, TheHudIsDrawnOverARaceInProgress) {
   auto withoutHud = Frame(1);
   ASSERT_TRUE(withoutHud);
   canvas->SetActive(true);
-  Save(*withHud, "game_scene_race.png");
-  Save(*withoutHud, "game_scene_race_without_hud.png");
+  render_test::SaveShot(*withHud, "game_scene_race.png");
+  render_test::SaveShot(*withoutHud, "game_scene_race_without_hud.png");
   engine::Input::FeedPointerUp(0, {w * 0.45f, h * 0.4f});
 
   const int width = withHud->width(), height = withHud->height();

@@ -102,14 +102,8 @@ class RaceHudScreenshotTest : public render_test::OffscreenTest {
     layer.SetAnchorMin({0, 0});
     layer.SetAnchorMax({1, 1});
     layer.SetSizeDelta({0, 0});
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = race_test::LightRaceView();
     ASSERT_NE(camera, nullptr);
-    camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor({0.55f, 0.75f, 0.95f, 1});
-    camera->SetFarClipPlane(300);
-    Node& sun = Node::Create("Sun");
-    sun.SetEulerAngles({50, -30, 0});
-    sun.Add<engine::Light>();
   }
   void TearDown() override {
     race.reset();
@@ -120,11 +114,7 @@ class RaceHudScreenshotTest : public render_test::OffscreenTest {
   std::shared_ptr<engine::Texture2D> Shot(const std::string& name) {
     auto image = Frame(1);
     if (!image) return image;
-    const char* dir = std::getenv("HALVIK_SCREENSHOT_DIR");
-    std::filesystem::path out = std::filesystem::path(dir ? dir : ::testing::TempDir()) / name;
-    auto png = image->EncodeToPNG();
-    std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                               static_cast<std::streamsize>(png.size()));
+    render_test::SaveShot(*image, name);
     return image;
   }
 

@@ -5,7 +5,10 @@
 
 #include "data/world_tables.h"
 #include "engine/engine.h"
+#include "engine/node.h"
 #include "engine/random.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/render_fixture.h"
 #include "framework/resource_collector.h"
 #include "framework/sample_sound_2d.h"
@@ -40,6 +43,19 @@ inline void ReleaseRaceContent() {
   MapUnitVehicle::obeStriked.RemoveAll();
   MapUnitWalker::beStriked.RemoveAll();
   ResourceCollector::ResetForTests();
+}
+
+// The race's main camera against a plain sky, with a sun: what the race pictures are drawn with.
+inline engine::Camera* LightRaceView() {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return nullptr;
+  camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor({0.55f, 0.75f, 0.95f, 1});
+  camera->SetFarClipPlane(300);
+  engine::Node& sun = engine::Node::Create("Sun");
+  sun.SetEulerAngles({50, -30, 0});
+  sun.Add<engine::Light>();
+  return camera;
 }
 
 class RaceOffscreenTest : public render_test::OffscreenTest {

@@ -62,14 +62,8 @@ TEST_F(RaceScreenshotTest, APlayersGunStrikeAmongRivalsFromTheFollowCamera) {
   options.weaponLevel = 7;
   RaceHarness race(options);
   ASSERT_TRUE(race.Setup()) << race.error();
-  engine::Camera* camera = engine::Camera::main();
+  engine::Camera* camera = race_test::LightRaceView();
   ASSERT_NE(camera, nullptr);
-  camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
-  camera->SetBackgroundColor({0.55f, 0.75f, 0.95f, 1});
-  camera->SetFarClipPlane(300);
-  engine::Node& sun = engine::Node::Create("Sun");
-  sun.SetEulerAngles({50, -30, 0});
-  sun.Add<engine::Light>();
   // Nothing is drawn until the frame the picture shows.
   camera->SetEnabled(false);
 
@@ -86,11 +80,7 @@ TEST_F(RaceScreenshotTest, APlayersGunStrikeAmongRivalsFromTheFollowCamera) {
   ASSERT_TRUE(image);
   EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty());
 
-  const char* dir = std::getenv("HALVIK_SCREENSHOT_DIR");
-  std::filesystem::path out = std::filesystem::path(dir ? dir : ::testing::TempDir()) / "race_in_progress.png";
-  auto png = image->EncodeToPNG();
-  std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                             static_cast<std::streamsize>(png.size()));
+  render_test::SaveShot(*image, "race_in_progress.png");
 
   // The player's phantom cruiser, purple, sits in the lower middle of the picture, lit: some of it is
   // brighter than its shadowed side.

@@ -88,11 +88,7 @@ class BossLookTest : public render_test::OffscreenTest {
     auto target = std::make_shared<engine::RenderTexture>(width, height, 24);
     camera.SetTargetTexture(target);
     Frame(12);
-    const char* dir = std::getenv("HALVIK_SCREENSHOT_DIR");
-    std::filesystem::path out = std::filesystem::path(dir ? dir : ::testing::TempDir()) / file;
-    auto png = target->EncodeToPNG();
-    std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                               static_cast<std::streamsize>(png.size()));
+    render_test::SaveShot(*target, file);
     engine::Destroy(node);
     return target;
   }

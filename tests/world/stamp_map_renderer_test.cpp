@@ -290,14 +290,8 @@ TEST_F(StampMapScreenshot, TyreMarksDarkenTheRoadAheadOfTheFollowCamera) {
   options.rivals = 8;
   RaceHarness race(options);
   ASSERT_TRUE(race.Setup()) << race.error();
-  engine::Camera* camera = engine::Camera::main();
+  engine::Camera* camera = race_test::LightRaceView();
   ASSERT_NE(camera, nullptr);
-  camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
-  camera->SetBackgroundColor({0.55f, 0.75f, 0.95f, 1});
-  camera->SetFarClipPlane(300);
-  engine::Node& sun = engine::Node::Create("Sun");
-  sun.SetEulerAngles({50, -30, 0});
-  sun.Add<engine::Light>();
   race.Start();
   for (int frame = 0; frame < 60 * 6; ++frame) ASSERT_TRUE(race.Step()) << race.ResultLine();
   auto* stamps = engine::Scenes::FindFirst<StampMapRenderer>();
@@ -306,11 +300,7 @@ TEST_F(StampMapScreenshot, TyreMarksDarkenTheRoadAheadOfTheFollowCamera) {
   ASSERT_TRUE(marked);
   EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty());
 
-  const char* dir = std::getenv("HALVIK_SCREENSHOT_DIR");
-  std::filesystem::path out = std::filesystem::path(dir ? dir : ::testing::TempDir()) / "race_tyre_marks.png";
-  auto png = marked->EncodeToPNG();
-  std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                             static_cast<std::streamsize>(png.size()));
+  render_test::SaveShot(*marked, "race_tyre_marks.png");
 
   // The same moment without the map: the marks were darker road.
   auto map = engine::Shader::GetGlobalTexture("_Global_Stamp_Texture");

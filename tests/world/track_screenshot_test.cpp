@@ -50,11 +50,7 @@ TEST_F(TrackScreenshotTest, ADesertLevelSeenFromBehindTheStartLine) {
   ASSERT_TRUE(map.elementsLoaded());
   EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty());
 
-  const char* dir = std::getenv("HALVIK_SCREENSHOT_DIR");
-  std::filesystem::path out = std::filesystem::path(dir ? dir : ::testing::TempDir()) / "track_desert_01.png";
-  auto png = image->EncodeToPNG();
-  std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                             static_cast<std::streamsize>(png.size()));
+  render_test::SaveShot(*image, "track_desert_01.png");
 
   // The road (brown, darker than the sand) under the camera, the sky above the horizon.
   auto roadLike = [](engine::Color c) { return c.r > c.b + 0.08f && c.r < 0.8f && c.g < 0.65f; };

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +40,16 @@ class DrawingAllocations {
   DrawingAllocations(const DrawingAllocations&) = delete;
   DrawingAllocations& operator=(const DrawingAllocations&) = delete;
 };
+
+// Writes `image` as the PNG `name` into HALVIK_SCREENSHOT_DIR, else next to the test's temporary files,
+// to be looked at.
+inline void SaveShot(const engine::Texture2D& image, const std::string& name) {
+  const char* dir = std::getenv("HALVIK_SCREENSHOT_DIR");
+  std::filesystem::path out = std::filesystem::path(dir ? dir : ::testing::TempDir()) / name;
+  auto png = image.EncodeToPNG();
+  std::ofstream(out, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
 
 inline std::unique_ptr<engine::Window>& SharedWindow() {
   static std::unique_ptr<engine::Window> window;
