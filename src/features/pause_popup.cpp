@@ -58,8 +58,9 @@ void PausePage::OnCreate() {
 void PausePage::OnDashboardLoaded(const engine::ObjectTemplate& dashboard) {
   engine::Node* holder = vvDashboardNode().get();
   if (holder) {
+    // At the dashboard's own position; SettingBoard localises it and wires the switches and slider.
     engine::Node& board = engine::Templates::Instantiate(dashboard, holder);
-    GameManager::LocaliseTexts(board);
+    board.Add<SettingBoard>();
   }
   if (engine::Node* button = vvcontinueBtn().get())
     if (auto* click = button->Get<CustomButton>()) click->onClick.Add(*this, [this] { OnPressContinue(); });

@@ -9,6 +9,7 @@
 
 #include "engine/event.h"
 #include "engine/node.h"
+#include "features/setting_board.h"
 #include "framework/popup_panel.h"
 #include "framework/ui_binding.h"
 
@@ -17,7 +18,7 @@ namespace halvik {
 class PausePage final : public PopupPanel {
  public:
   static constexpr const char* kLayout = "UI/Prefabs/PausePanel";
-  static constexpr const char* kDashboardLayout = "UI/Prefabs/SettingDashboard";
+  static constexpr const char* kDashboardLayout = SettingBoard::kLayout;
 
   // Loads the layout and instantiates it under `parent` (the root canvas when null); the callbacks join
   // onClose and onPressMainMenu. A null callback joins nothing.
