@@ -44,21 +44,24 @@ void CheatingBox::RefreshLevel() {
   vvlevel_Text()->SetText(engine::Format("第{0}关", ThemeManager::Instance().playTimes() + 1));
 }
 
-void CheatingBox::OnClickAddCoin100() { GameManager::AddCoin(100, kReason); }
-void CheatingBox::OnClickAddCoin1000() { GameManager::AddCoin(1000, kReason); }
-void CheatingBox::OnClickAddCoin10000() { GameManager::AddCoin(10000, kReason); }
-void CheatingBox::OnClickAddGem100() { GameManager::AddGem(100, kReason); }
-void CheatingBox::OnClickAddGem1000() { GameManager::AddGem(1000, kReason); }
-void CheatingBox::OnClickAddGem10000() { GameManager::AddGem(10000, kReason); }
-void CheatingBox::OnClickAddFlag100() { GameManager::AddFlag(100, kReason); }
+// After the close press no button of the panel acts any more.
+void CheatingBox::OnClickAddCoin100() { if (!closed_) GameManager::AddCoin(100, kReason); }
+void CheatingBox::OnClickAddCoin1000() { if (!closed_) GameManager::AddCoin(1000, kReason); }
+void CheatingBox::OnClickAddCoin10000() { if (!closed_) GameManager::AddCoin(10000, kReason); }
+void CheatingBox::OnClickAddGem100() { if (!closed_) GameManager::AddGem(100, kReason); }
+void CheatingBox::OnClickAddGem1000() { if (!closed_) GameManager::AddGem(1000, kReason); }
+void CheatingBox::OnClickAddGem10000() { if (!closed_) GameManager::AddGem(10000, kReason); }
+void CheatingBox::OnClickAddFlag100() { if (!closed_) GameManager::AddFlag(100, kReason); }
 
 void CheatingBox::OnClickPreLevel() {
+  if (closed_) return;
   needReloadScene = true;
   ThemeManager::Instance().JumpToPreLevel();
   RefreshLevel();
 }
 
 void CheatingBox::OnClickNextLevel() {
+  if (closed_) return;
   needReloadScene = true;
   ThemeManager::Instance().CompleteGame();
   RefreshLevel();

@@ -3,7 +3,8 @@
 // player's level counter one level back or forward. It is a plain component under the root canvas (no
 // popup opening, no onClose); its only entry is the settings popup's hidden developer entry on builds
 // whose channel type is None. After a level move, closing reloads the game scene so the home page shows
-// the new level; otherwise closing removes the panel. The close press is taken once.
+// the new level; otherwise closing removes the panel. The close press is taken once, and after it no
+// other button of the panel acts.
 
 #include <memory>
 

@@ -99,8 +99,13 @@ TEST_F(CheatingBoxTest, CloseWithoutALevelMoveOnlyRemovesThePanel) {
   CheatingBox& box = Open();
   Press(box, "addcoin100");
   engine::Ref<CheatingBox> ref(&box);
+  const int coin = GameManager::coin();
   Click(box, "close");
   Click(box, "close");
+  Press(box, "addcoin1000");
+  Press(box, "nextLevel");
+  EXPECT_EQ(GameManager::coin(), coin) << "nothing pays after the close press";
+  EXPECT_FALSE(box.needReloadScene);
   Frames(1);
   EXPECT_FALSE(ref);
   EXPECT_FALSE(LoadingScene::Loading);
