@@ -1,5 +1,5 @@
-// The pause popup: it opens under the given parent at time scale 0, its buttons react once the settings
-// dashboard has arrived, "continue" closes it and runs the close callback, "mainMenu" runs the go-back
+// The pause popup: it opens under the given parent at time scale 0 with the settings dashboard wired at
+// its own position, its buttons react once the dashboard has arrived, "continue" closes it and runs the close callback, "mainMenu" runs the go-back
 // callback and leaves the popup alone, and a missing callback is simply not called.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect.h"
 #include "features/pause_popup.h"
+#include "features/setting_board.h"
 #include "framework/custom_button.h"
 #include "support/engine_fixture.h"
 
@@ -48,6 +50,9 @@ TEST_F(PausePopupTest, OpensWhilePausedWithTheDashboardInside) {
   EXPECT_EQ(page->node().parent(), layer);
   ASSERT_TRUE(page->vvDashboardNode());
   EXPECT_EQ(page->vvDashboardNode()->ChildCount(), 1);
+  engine::Node* board = page->vvDashboardNode()->Child(0);
+  EXPECT_NE(board->Get<SettingBoard>(), nullptr) << "the switches and the slider are wired";
+  EXPECT_FLOAT_EQ(board->Get<engine::ui::Rect>()->anchoredPosition().y, 0) << "at the dashboard's own position";
 }
 
 TEST_F(PausePopupTest, ContinueClosesAndRunsTheCloseCallbackOnly) {

@@ -1,4 +1,4 @@
-// The settings popup, the redeem and reward popups and the cheat panel drawn offscreen with the shipped
+// The settings popup, the pause popup with the same dashboard, the redeem and reward popups and the cheat panel drawn offscreen with the shipped
 // tables and layouts once their openings have played; each picture is written as a PNG next to the test's
 // temporary files (HALVIK_SCREENSHOT_DIR chooses the folder) to be looked at.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "engine/prefs.h"
 #include "engine/render/render_fixture.h"
 #include "engine/ui/canvas.h"
+#include "features/pause_popup.h"
 #include "features/redeem_panel.h"
 #include "features/redeem_reward_panel.h"
 #include "features/setting_page.h"
@@ -79,6 +80,7 @@ TEST_F(SettingScreenshotTest, EachSettingsScreenOpensInTheWindow) {
   };
   const Screen screens[] = {
       {"setting_page", [](engine::Node& canvas) { SettingPage::Create(&canvas, nullptr); }},
+      {"pause_page", [](engine::Node& canvas) { PausePage::Create(&canvas, nullptr, nullptr); }},
       {"redeem_box", [](engine::Node&) { RedeemPanel::Create(); }},
       {"reward_box", [](engine::Node&) { RewardPanel::Create(RewardPanel::RewardType::gem, 500); }},
       {"cheating_box", [](engine::Node&) { CheatingBox::Create(); }},
