@@ -24,8 +24,11 @@ namespace {
 
 void Toast(const std::string& key) { Tips::Show(GameManager::GetText(key), 500, 32, 2); }
 
-void Skip(std::size_t index, const std::string& why) {
-  engine::Log::Warning("RedeemPanel: redeemInfo element " + std::to_string(index) + " skipped: " + why);
+// One malformed element voids the whole list: a half-read list would hand out a partial set of codes.
+std::map<std::string, RedeemPanel::RedeemCode> Malformed(std::size_t index, const std::string& why) {
+  engine::Log::Warning("RedeemPanel: redeemInfo element " + std::to_string(index) + " is malformed (" + why +
+                       "); no code is kept");
+  return {};
 }
 
 // A code's text form: strings as they are, numbers and booleans as JSON writes them.
@@ -71,38 +74,22 @@ std::map<std::string, RedeemPanel::RedeemCode> RedeemPanel::ReadCodes(const nloh
   }
   for (std::size_t i = 0; i < list->size(); ++i) {
     const nlohmann::json& element = (*list)[i];
-    if (!element.is_object()) {
-      Skip(i, "not an object");
-      continue;
-    }
+    if (!element.is_object()) return Malformed(i, "not an object");
     auto code = element.find("code");
     auto type = element.find("type");
     auto count = element.find("count");
-    if (code == element.end() || type == element.end() || count == element.end()) {
-      Skip(i, "a key is missing");
-      continue;
-    }
+    if (code == element.end() || type == element.end() || count == element.end())
+      return Malformed(i, "a key is missing");
     RedeemCode entry;
-    if (!CodeText(*code, entry.code)) {
-      Skip(i, "the code is empty or not a plain value");
-      continue;
-    }
-    if (!type->is_string()) {
-      Skip(i, "the type is not a text");
-      continue;
-    }
+    if (!CodeText(*code, entry.code)) return Malformed(i, "the code is empty or not a plain value");
     // Unsigned values above the signed range read as out of range too.
-    if (!count->is_number_integer() || (count->is_number_unsigned() && count->get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxCount))) {
-      Skip(i, "the count is not an integer");
-      continue;
-    }
+    if (!count->is_number_integer() || (count->is_number_unsigned() && count->get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxCount)))
+      return Malformed(i, "the count is not an integer in range");
     const std::int64_t amount = count->get<std::int64_t>();
-    if (amount < 1 || amount > kMaxCount) {
-      Skip(i, "the count " + std::to_string(amount) + " is outside 1 to 2147483647");
-      continue;
-    }
+    if (amount < 1 || amount > kMaxCount)
+      return Malformed(i, "the count " + std::to_string(amount) + " is outside 1 to 2147483647");
     entry.code = Lower(std::move(entry.code));
-    entry.isGem = type->get<std::string>() == "gem";
+    entry.isGem = type->is_string() && type->get<std::string>() == "gem";
     entry.count = static_cast<int>(amount);
     std::string key = entry.code;
     codes[key] = std::move(entry);

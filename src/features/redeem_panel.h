@@ -6,8 +6,8 @@
 // before the reward popup shows them; the redeem popup then closes.
 //
 // The remote list is outside input: an element that is not an object, lacks one of its keys, has a code
-// that is empty or not a plain value, a type that is not a text, or a count that is not an integer from
-// 1 to 2^31-1 is skipped and logged; the other elements stand.
+// that is empty or not a plain value, or a count that is not an integer from 1 to 2^31-1 is malformed,
+// and one malformed element empties the whole list (logged). A type other than the text "gem" is coins.
 
 #include <cstdint>
 #include <map>

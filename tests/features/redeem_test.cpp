@@ -1,5 +1,4 @@
-// Redeem codes: the remote list read defensively (each malformed element skipped and logged, the rest
-// kept), matching lower-cased and untrimmed, used and unknown codes with their toasts, amounts at the
+// Redeem codes: the remote list read defensively (one malformed element voids the whole list, logged), matching lower-cased and untrimmed, used and unknown codes with their toasts, amounts at the
 // bounds, the grant and the used mark persisting together, the reward popup, and the popup's presses
 // taken once.
 #include <gtest/gtest.h>
@@ -46,7 +45,7 @@ void ExpectCodes(const std::map<std::string, RedeemPanel::RedeemCode>& codes,
   }
 }
 
-TEST(RedeemCodes, EachMalformedElementIsSkippedAndLoggedTheOthersStand) {
+TEST(RedeemCodes, OneMalformedElementVoidsTheWholeListAndIsLogged) {
   struct Case {
     const char* name;
     const char* element;
@@ -59,7 +58,6 @@ TEST(RedeemCodes, EachMalformedElementIsSkippedAndLoggedTheOthersStand) {
       {"null code", R"({"code": null, "type": "gem", "count": 5})"},
       {"empty code", R"({"code": "", "type": "gem", "count": 5})"},
       {"object code", R"({"code": {"a": 1}, "type": "gem", "count": 5})"},
-      {"type not a text", R"({"code": "x", "type": 1, "count": 5})"},
       {"count a text", R"({"code": "x", "type": "gem", "count": "5"})"},
       {"count a fraction", R"({"code": "x", "type": "gem", "count": 2.5})"},
       {"count zero", R"({"code": "x", "type": "gem", "count": 0})"},
@@ -70,10 +68,10 @@ TEST(RedeemCodes, EachMalformedElementIsSkippedAndLoggedTheOthersStand) {
   };
   for (const Case& c : malformed) {
     SCOPED_TRACE(c.name);
-    ExpectLog(engine::LogLevel::Warning, "element 1 skipped");
+    ExpectLog(engine::LogLevel::Warning, "element 1 is malformed");
     nlohmann::json document = nlohmann::json::parse(std::string(R"({"redeemInfo": [{"code": "Keep", "type": "gem", "count": 7}, )") +
                                                      c.element + R"(, {"code": "after", "type": "coin", "count": 9}]})");
-    ExpectCodes(RedeemPanel::ReadCodes(&document), {{"keep", {true, 7}}, {"after", {false, 9}}});
+    EXPECT_TRUE(RedeemPanel::ReadCodes(&document).empty());
     testing_support::CheckLog();
   }
 }
@@ -84,9 +82,10 @@ TEST(RedeemCodes, CodesAreLowerCasedTypesComparedExactlyAndTheLaterTwinWins) {
       {"code": "abc", "type": "coin", "count": 2},
       {"code": 123, "type": "gem", "count": 3},
       {"code": "Shout", "type": "GEM", "count": 4},
+      {"code": "num", "type": 1, "count": 6},
       {"code": " pad ", "type": "gem", "count": 2147483647}]})");
   ExpectCodes(RedeemPanel::ReadCodes(&document),
-              {{"abc", {false, 2}}, {"123", {true, 3}}, {"shout", {false, 4}}, {" pad ", {true, 2147483647}}});
+              {{"abc", {false, 2}}, {"123", {true, 3}}, {"shout", {false, 4}}, {"num", {false, 6}}, {" pad ", {true, 2147483647}}});
 }
 
 TEST(RedeemCodes, NoDocumentOrNoListGivesNoCodes) {
@@ -205,7 +204,7 @@ TEST_F(RedeemTest, AmountsAtTheBounds) {
     SCOPED_TRACE(c.count);
     SDKControllerBase::SetInt("gem", 0);
     SDKControllerBase::DeleteKey("__RedeemCodeGettedb");
-    if (!c.accepted) ExpectLog(engine::LogLevel::Warning, "element 0 skipped");
+    if (!c.accepted) ExpectLog(engine::LogLevel::Warning, "element 0 is malformed");
     Remote(R"([{"code": "b", "type": "gem", "count": )" + std::to_string(c.count) + "}]");
     RedeemPanel& panel = Open();
     Type(panel, "b");
