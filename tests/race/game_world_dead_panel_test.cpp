@@ -104,6 +104,7 @@ TEST_F(GameWorldDeadPanelTest, TheInstallationsFirstContinueIsFreeOnceThenEveryC
   EXPECT_EQ(Child(free, "nothanks").localScale().x, 0.0f) << "no way out is offered with the free continue";
   Click(free, "continue");
   EXPECT_EQ(calls, (std::vector<std::string>{"track:noads", "continue:noads"}));
+  EXPECT_EQ(LastVideoAsked(), "<none>");
   EXPECT_TRUE(destroyedBeforeContinue);
   EXPECT_EQ(engine::Prefs::GetInt("__firstContinue", 1), 0);
   EXPECT_FALSE(GameWorldDeadPanel::firstContinue());
@@ -121,6 +122,7 @@ TEST_F(GameWorldDeadPanelTest, TheInstallationsFirstContinueIsFreeOnceThenEveryC
     EXPECT_FLOAT_EQ(Child(paid, "nothanks").localScale().x, 1.0f) << "the way out scales in after its delay";
     Click(paid, "continue");
     EXPECT_TRUE(calls.empty()) << "the continue waits for the video";
+    EXPECT_EQ(LastVideoAsked(), starWar ? "reward_newyear_continue" : "reward_game_continue");
     FinishVideo();
     EXPECT_EQ(calls, (std::vector<std::string>{"track:ads", "continue:ads"}));
     Frames(1);

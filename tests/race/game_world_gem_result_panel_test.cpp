@@ -88,20 +88,28 @@ TEST_F(GameWorldGemResultPanelTest, EachWayToTakeTheGemsPaysItsMultipleThenTheIn
     int treasure;  // paid at the hit
     int multiple;  // 0: nothing paid; -1: the bar's multiple
     const char* reason;
+    const char* placement;  // of the video asked for
   } cases[] = {
-      {"no thanks", "Lbonus", ChannelType::None, true, "nothanks", Video::none, 0, 1, "bonus_result"},
-      {"no thanks after treasure", "Lbonus", ChannelType::None, true, "nothanks", Video::none, 12, 1, "bonus_result"},
-      {"next level, video watched", "Lboss", ChannelType::None, true, "nextLevel", Video::watched, 0, 3, "boss_result_ad"},
+      {"no thanks", "Lbonus", ChannelType::None, true, "nothanks", Video::none, 0, 1, "bonus_result", "<none>"},
+      {"no thanks after treasure", "Lbonus", ChannelType::None, true, "nothanks", Video::none, 12, 1, "bonus_result",
+       "<none>"},
+      {"next level, video watched", "Lboss", ChannelType::None, true, "nextLevel", Video::watched, 0, 3, "boss_result_ad",
+       "reward_game_result_getfree"},
       {"next level after treasure", "Lbonus", ChannelType::None, true, "nextLevel", Video::watched, 12, 3,
-       "bonus_result_ad"},
-      {"next level, closed early", "Lbonus", ChannelType::None, true, "nextLevel", Video::closedEarly, 0, 0, nullptr},
-      {"next level, no video", "Lbonus", ChannelType::None, true, "nextLevel", Video::unavailable, 0, 0, nullptr},
-      {"next level, toggle off", "Lboss", ChannelType::None, false, "nextLevel", Video::none, 0, 1, "boss_result"},
-      {"multiply, watched", "Lbonus", ChannelType::None, true, "getfree", Video::watched, 5, -1, "bonus_result_ad"},
-      {"multiply, closed early", "Lbonus", ChannelType::None, true, "getfree", Video::closedEarly, 0, 0, nullptr},
-      {"background tap", "Lbonus", ChannelType::None, true, "blueBg", Video::none, 0, 0, nullptr},
+       "bonus_result_ad", "reward_game_result_getfree"},
+      {"next level, closed early", "Lbonus", ChannelType::None, true, "nextLevel", Video::closedEarly, 0, 0, nullptr,
+       "reward_game_result_getfree"},
+      {"next level, no video", "Lbonus", ChannelType::None, true, "nextLevel", Video::unavailable, 0, 0, nullptr,
+       "reward_game_result_getfree"},
+      {"next level, toggle off", "Lboss", ChannelType::None, false, "nextLevel", Video::none, 0, 1, "boss_result",
+       "<none>"},
+      {"multiply, watched", "Lbonus", ChannelType::None, true, "getfree", Video::watched, 5, -1, "bonus_result_ad",
+       "reward_game_bonus_result_getfree"},
+      {"multiply, closed early", "Lbonus", ChannelType::None, true, "getfree", Video::closedEarly, 0, 0, nullptr,
+       "reward_game_bonus_result_getfree"},
+      {"background tap", "Lbonus", ChannelType::None, true, "blueBg", Video::none, 0, 0, nullptr, "<none>"},
       {"background tap on the video channel", "Lbonus", ChannelType::KuaishouMini, true, "blueBg", Video::watched, 0, 3,
-       "bonus_result_ad"},
+       "bonus_result_ad", "reward_game_result_getfree"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,6 +121,7 @@ TEST_F(GameWorldGemResultPanelTest, EachWayToTakeTheGemsPaysItsMultipleThenTheIn
     Frames(30);
     const int gems = GameManager::gem();
     Click(panel, c.press);
+    EXPECT_EQ(LastVideoAsked(), c.placement);
     const int barMultiple = panel.multiple;
     if (c.video == Video::watched) FinishVideo();
     if (c.video == Video::closedEarly) CloseVideoEarly();

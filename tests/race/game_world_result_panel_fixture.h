@@ -129,6 +129,12 @@ class ResultPopupsFixture : public progression_test::ProgressionFixture {
     return n;
   }
 
+  // The placement of the last rewarded video asked for, or "<none>".
+  std::string LastVideoAsked() const {
+    const TrackedEvent* asked = Last("gt_ad_button_click");
+    return asked ? asked->Param("ad_position") : "<none>";
+  }
+
   // The reason of the last gain of a currency ("coin", "diamond" or "flag").
   std::string LastGainReason(const std::string& coinType) const {
     for (auto it = events.rbegin(); it != events.rend(); ++it)

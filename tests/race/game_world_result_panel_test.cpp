@@ -139,17 +139,23 @@ TEST_F(GameWorldResultPanelTest, EachWayToTakeTheRewardPaysItsMultipleThenTheInt
     Video video;
     int multiple;  // 0: nothing paid; -1: the bar's multiple
     const char* reason;
+    const char* placement;  // of the video asked for
   } cases[] = {
-      {"no thanks", ChannelType::None, true, "nothanks", Video::none, 1, "normal_result"},
-      {"next level, video watched", ChannelType::None, true, "nextLevel", Video::watched, 3, "normal_result_ad"},
-      {"next level, video closed early", ChannelType::None, true, "nextLevel", Video::closedEarly, 0, nullptr},
-      {"next level, no video", ChannelType::None, true, "nextLevel", Video::unavailable, 0, nullptr},
-      {"next level, toggle off", ChannelType::None, false, "nextLevel", Video::none, 1, "normal_result"},
-      {"multiply, video watched", ChannelType::None, true, "getfree", Video::watched, -1, "normal_result_ad"},
-      {"multiply, video closed early", ChannelType::None, true, "getfree", Video::closedEarly, 0, nullptr},
-      {"background tap", ChannelType::None, true, "blueBg", Video::none, 0, nullptr},
+      {"no thanks", ChannelType::None, true, "nothanks", Video::none, 1, "normal_result", "<none>"},
+      {"next level, video watched", ChannelType::None, true, "nextLevel", Video::watched, 3, "normal_result_ad",
+       "reward_game_result_getfree"},
+      {"next level, video closed early", ChannelType::None, true, "nextLevel", Video::closedEarly, 0, nullptr,
+       "reward_game_result_getfree"},
+      {"next level, no video", ChannelType::None, true, "nextLevel", Video::unavailable, 0, nullptr,
+       "reward_game_result_getfree"},
+      {"next level, toggle off", ChannelType::None, false, "nextLevel", Video::none, 1, "normal_result", "<none>"},
+      {"multiply, video watched", ChannelType::None, true, "getfree", Video::watched, -1, "normal_result_ad",
+       "reward_game_result_getfree"},
+      {"multiply, video closed early", ChannelType::None, true, "getfree", Video::closedEarly, 0, nullptr,
+       "reward_game_result_getfree"},
+      {"background tap", ChannelType::None, true, "blueBg", Video::none, 0, nullptr, "<none>"},
       {"background tap on the video channel", ChannelType::KuaishouMini, true, "blueBg", Video::watched, 3,
-       "normal_result_ad"},
+       "normal_result_ad", "reward_game_result_getfree"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,6 +167,7 @@ TEST_F(GameWorldResultPanelTest, EachWayToTakeTheRewardPaysItsMultipleThenTheInt
     Frames(30);
     const int coins = GameManager::coin(), flags = GameManager::flag();
     Click(panel, c.press);
+    EXPECT_EQ(LastVideoAsked(), c.placement);
     const int barMultiple = panel.multiple;
     if (c.video == Video::watched) FinishVideo();
     if (c.video == Video::closedEarly) CloseVideoEarly();
@@ -250,6 +257,7 @@ TEST_F(GameWorldResultPanelTest, TheGemVideoOfTheVideoChannelPaysOnceBesideTheCo
     if (c.gemButton) {
       const int gems = GameManager::gem();
       Click(panel, "getGem");
+      EXPECT_EQ(LastVideoAsked(), "reward_gem_getfree");
       CloseVideoEarly();
       EXPECT_EQ(GameManager::gem(), gems);
       EXPECT_TRUE(Shown(panel, "getGem"));
