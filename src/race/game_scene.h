@@ -113,6 +113,7 @@ class GameScene final : public SceneBase {
   int killVehicleCount = 0;
   int continueTimes = 0;
   int gemRewardCount = 0;
+  int treasureGemsPaid = 0;
   float playTimeRecord = 0;
   float hostStartPosZ = 0;
   engine::Ref<engine::Node> challengeFingerHint, starWarFingerHint, challengeBossFingerHint;
