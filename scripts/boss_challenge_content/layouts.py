@@ -137,12 +137,12 @@ def share_box(x, y):
 
 def defeat_panel():
     circle = node("circle", [rect(**BOTTOM, pivot=[0.5, 0], anchoredPosition=[0, 560], sizeDelta=[520, 470])], [
-        node("glow", [at(0, -10, 440, 440), img("hud_dot", [1, 0.85, 0.35, 0.22])]),
-        node("ring", [at(0, -10, 440, 440), img("hud_ring", [1, 0.85, 0.35, 0.8])]),
-        node("bigReward", [at(0, -10, 128, 128), img("game_coin5", preserveAspect=True)]),
-        node("tag", [at(0, -160, 300, 60)]),
-        label("weaponName", 0, 120, 420, 50, 34, colour=(1, 0.9, 0.5, 1)),
-        node("title", [at(0, 200, 520, 120)], [
+        node("glow", [at(0, -40, 370, 370), img("hud_dot", [1, 0.85, 0.35, 0.22])]),
+        node("ring", [at(0, -40, 370, 370), img("hud_ring", [1, 0.85, 0.35, 0.8])]),
+        node("bigReward", [at(0, -30, 128, 128), img("game_coin5", preserveAspect=True)]),
+        node("tag", [at(0, -170, 300, 60)]),
+        label("weaponName", 0, 90, 420, 50, 34, colour=(1, 0.9, 0.5, 1)),
+        node("title", [at(0, 250, 520, 120)], [
             label("name", 0, 24, 520, 70, 52, colour=(1, 0.85, 0.35, 1)),
             label("level", 0, -34, 520, 50, 34),
         ]),
@@ -186,7 +186,7 @@ def star_war_panel():
             node("icon", [at(0, 0, 320, 180), img("thumb_star_glider", preserveAspect=True)]),
             node("iconDiamond", [at(0, 0, 180, 180), img("game_diamond10", preserveAspect=True)], active=False),
         ]),
-        label("rewardTips", 0, 20, 540, 60, 32, colour=(1, 0.9, 0.5, 1)),
+        label("rewardTips", 0, 20, 560, 60, 27, colour=(1, 0.9, 0.5, 1)),
         label("lotteryTimes", 0, -40, 540, 56, 32),
         label("countdown", 0, -95, 540, 50, 28, colour=(0.75, 0.8, 0.95, 1)),
         pill_button("challenge", 0, -200, 360, 100, ORANGE, [

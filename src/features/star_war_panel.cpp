@@ -81,6 +81,8 @@ void StarWarPanel::OnCreate() {
 
   Bind(*this, "close", &StarWarPanel::OnClickClose);
   Bind(*this, "getfree", &StarWarPanel::OnClickGetfree);
+  if (auto* getfree = HalvikUtils::FindComponent<CustomButton>(&node(), "getfree"))
+    getfree->SetAdsTag(eAdsTag::reward_newyear_challenge);
   Bind(*this, "challenge", &StarWarPanel::OnClickChallenge);
 }
 

@@ -1,9 +1,12 @@
 #include "race/challenge_boss_panel.h"
 
+#include <memory>
+#include <string_view>
 #include <utility>
 
 #include "data/feature_tables.h"
 #include "data/world_tables.h"
+#include "engine/assets.h"
 #include "engine/prefs.h"
 #include "engine/reset_registry.h"
 #include "engine/template_fields.h"
@@ -29,6 +32,26 @@ const engine::ResetRegistration kReset("ChallengeBossPanel", [] {
 });
 
 std::string UnlockKey(const std::string& themeKey) { return "boss_" + themeKey; }
+
+// The list takes the string table's own texts, without the shaping fix, and only on active nodes.
+void SetRawTexts(engine::Node& root) {
+  for (engine::ui::Text* text : root.GetAllInChildren<engine::ui::Text>(false)) {
+    const std::string& name = text->node().name();
+    if (!name.starts_with('@')) continue;
+    if (const StringTemplate* row = StringTemplate::Tem(name)) text->SetText(row->text);
+  }
+}
+
+// The layout's description of the node `name`, searched depth first.
+const engine::Json* FindDescription(const engine::Json& node, std::string_view name) {
+  if (!node.is_object()) return nullptr;
+  if (auto it = node.find("name"); it != node.end() && it->is_string() && it->get_ref<const std::string&>() == name)
+    return &node;
+  if (auto children = node.find("children"); children != node.end() && children->is_array())
+    for (const auto& child : *children)
+      if (const engine::Json* found = FindDescription(child, name)) return found;
+  return nullptr;
+}
 
 const std::vector<const ThemeTemplate*>* BossThemes() {
   return GameManager::config ? &GameManager::config->ChallengeBossThemeList : nullptr;
@@ -74,24 +97,24 @@ void ChallengeBossPanel::CompleteGame(bool isWin) {
 
 void ChallengeBossPanel::OnCreate() {
   PopupPanel::OnCreate();
-  // The list takes the string table's own texts, without the shaping fix, and only on active nodes.
-  for (engine::ui::Text* text : node().GetAllInChildren<engine::ui::Text>(false)) {
-    const std::string& name = text->node().name();
-    if (!name.starts_with('@')) continue;
-    if (const StringTemplate* row = StringTemplate::Tem(name)) text->SetText(row->text);
-  }
+  SetRawTexts(node());
   content = engine::Ref<engine::Node>(HalvikUtils::FindNodeInAllChildren(&node(), "BossGrids"));
   if (content) itemTemplate = engine::Ref<engine::Node>(content->Find("ChallengeBossItem"));
   if (itemTemplate) itemTemplate->SetActive(false);
   if (auto* close = HalvikUtils::FindComponent<CustomButton>(&node(), "close"))
     close->onClick.Add(this, &ChallengeBossPanel::OnClickClose);
 
-  if (const auto* themes = BossThemes(); themes && content && itemTemplate) {
+  // Rows are made from the layout's description of the row template: its buttons cannot be copied from
+  // the live node.
+  std::shared_ptr<engine::ObjectTemplate> layout = engine::Assets::Load<engine::ObjectTemplate>(kLayout);
+  const engine::Json* row = layout ? FindDescription(layout->json(), "ChallengeBossItem") : nullptr;
+  if (const auto* themes = BossThemes(); themes && content && row) {
     for (const ThemeTemplate* theme : *themes) {
       if (!theme || !SDKControllerBase::HasKey(UnlockKey(theme->key))) continue;
-      engine::Node& row = engine::Templates::Instantiate(*itemTemplate, content.get());
-      row.SetActive(true);
-      row.Add<ChallengeBossItem>().Init(*theme);
+      engine::Node& copy = engine::Templates::Build(*row, content.get(), layout->source());
+      copy.SetActive(true);
+      SetRawTexts(copy);
+      copy.Add<ChallengeBossItem>().Init(*theme);
     }
   }
   enterNormalOpen = false;

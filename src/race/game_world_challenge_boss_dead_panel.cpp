@@ -79,7 +79,9 @@ void GameWorldChallengeBossDeadPanel::OnCreate() {
       CustomButton* button = FirstChildButton(continues->Child(i));
       *slots[static_cast<std::size_t>(i)] = engine::Ref<CustomButton>(button);
       const auto buff = static_cast<ChallengeBoss_HostRebirthBuff>(i);
-      if (button) button->onClick.Add(*this, [this, buff] { OnClickContinue(buff); });
+      if (!button) continue;
+      button->SetAdsTag(eAdsTag::reward_challenge_continue);
+      button->onClick.Add(*this, [this, buff] { OnClickContinue(buff); });
     }
     if (continues->ChildCount() > kDeclineChild) {
       nothanksBtn = engine::Ref<CustomButton>(FirstChildButton(continues->Child(kDeclineChild)));

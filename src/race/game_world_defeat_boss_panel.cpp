@@ -74,7 +74,10 @@ void GameWorldDefeatBossPanel::OnCreate() {
   nextLevelBtn = engine::Ref<CustomButton>(Under<CustomButton>(buttons, "Image/nextLevel"));
   cancelAdsToggle = engine::Ref<engine::ui::Toggle>(HalvikUtils::FindComponent<engine::ui::Toggle>(&node(), "cancelAdsToggle"));
 
-  if (getfree) getfree->onClick.Add(this, &GameWorldDefeatBossPanel::OnClickGetfree);
+  if (getfree) {
+    getfree->SetAdsTag(eAdsTag::reward_game_result_getfree);
+    getfree->onClick.Add(this, &GameWorldDefeatBossPanel::OnClickGetfree);
+  }
   for (const auto& decline : {nothanks, nothanksBtn, nextLevelBtn})
     if (decline) decline->onClick.Add(this, &GameWorldDefeatBossPanel::OnClickNoThanks);
   if (cancelAdsToggle) {
