@@ -9,6 +9,7 @@
 #include "app/game_application.h"
 #include "app/splash_node.h"
 #include "data/config_manager.h"
+#include "data/world_tables.h"
 #include "engine/app.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
@@ -43,6 +44,7 @@
 #include "progression/player_gaming_grade_data.h"
 #include "progression/progression_services.h"
 #include "progression/shop_manager.h"
+#include "race/challenge_boss_panel.h"
 #include "support/log_watch.h"
 
 namespace halvik {
@@ -102,6 +104,19 @@ TEST(StaticResetsTest, EngineResetLeavesEveryServiceFresh) {
        [] {
          return !ProgressionServices::application && !ProgressionServices::showToast &&
                 !ProgressionServices::openRateBox;
+       }},
+      {"ChallengeBossPanel",
+       [] {
+         static const ThemeTemplate theme;
+         static const LevelTemplate level;
+         ChallengeBossPanel::CurBossThemeTemplate = &theme;
+         ChallengeBossPanel::CurLevelTemplate = &level;
+         ChallengeBossPanel::CurBossLevel = 2;
+         ChallengeBossPanel::enterNormalOpen = true;
+       },
+       [] {
+         return !ChallengeBossPanel::CurBossThemeTemplate && !ChallengeBossPanel::CurLevelTemplate &&
+                ChallengeBossPanel::CurBossLevel == 0 && !ChallengeBossPanel::enterNormalOpen;
        }},
       {"ConfigManager",
        [] {
