@@ -126,13 +126,14 @@ TEST_F(RedeemTest, TypedCodesMatchLowerCasedAndUntrimmed) {
     const char* typed;
     const char* toast;  // empty: accepted
     int gem, coin;
+    const char* tracked;  // the code the analytics event names
   };
   const std::vector<Case> cases{
-      {"gifta", "", 30, 0},
-      {"GIFTB", "", 0, 40},
-      {" giftb", "Invalid", 0, 0},
-      {"giftb ", "Invalid", 0, 0},
-      {"nothing", "Invalid", 0, 0},
+      {"gifta", "", 30, 0, "gifta"},
+      {"GIFTB", "", 0, 40, "giftb"},
+      {" giftb", "Invalid", 0, 0, ""},
+      {"giftb ", "Invalid", 0, 0, ""},
+      {"nothing", "Invalid", 0, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -154,6 +155,8 @@ TEST_F(RedeemTest, TypedCodesMatchLowerCasedAndUntrimmed) {
       engine::DestroyImmediate(&panel.node());
     } else {
       EXPECT_TRUE(Live<RedeemPanel>().empty());
+      ASSERT_NE(Last("gt_redeemcode"), nullptr);
+      EXPECT_EQ(Last("gt_redeemcode")->Param("redeemcode"), c.tracked);
       RewardPanel& reward = Only<RewardPanel>();
       EXPECT_EQ(TextOf(reward, "count"), std::to_string(c.gem + c.coin));
       engine::DestroyImmediate(&reward.node());
