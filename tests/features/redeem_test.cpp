@@ -83,9 +83,14 @@ TEST(RedeemCodes, CodesAreLowerCasedTypesComparedExactlyAndTheLaterTwinWins) {
       {"code": 123, "type": "gem", "count": 3},
       {"code": "Shout", "type": "GEM", "count": 4},
       {"code": "num", "type": 1, "count": 6},
+      {"code": "ÇA-ВА", "type": "gem", "count": 8},
       {"code": " pad ", "type": "gem", "count": 2147483647}]})");
-  ExpectCodes(RedeemPanel::ReadCodes(&document),
-              {{"abc", {false, 2}}, {"123", {true, 3}}, {"shout", {false, 4}}, {"num", {false, 6}}, {" pad ", {true, 2147483647}}});
+  ExpectCodes(RedeemPanel::ReadCodes(&document), {{"abc", {false, 2}},
+                                                  {"123", {true, 3}},
+                                                  {"shout", {false, 4}},
+                                                  {"num", {false, 6}},
+                                                  {"ça-ва", {true, 8}},
+                                                  {" pad ", {true, 2147483647}}});
 }
 
 TEST(RedeemCodes, NoDocumentOrNoListGivesNoCodes) {
@@ -121,7 +126,8 @@ class RedeemTest : public SettingFixture {
 };
 
 TEST_F(RedeemTest, TypedCodesMatchLowerCasedAndUntrimmed) {
-  Remote(R"([{"code": "GiftA", "type": "gem", "count": 30}, {"code": "giftb", "type": "coin", "count": 40}])");
+  Remote(R"([{"code": "GiftA", "type": "gem", "count": 30}, {"code": "giftb", "type": "coin", "count": 40},
+              {"code": "ПОДАРОК", "type": "gem", "count": 50}])");
   struct Case {
     const char* typed;
     const char* toast;  // empty: accepted
@@ -131,6 +137,7 @@ TEST_F(RedeemTest, TypedCodesMatchLowerCasedAndUntrimmed) {
   const std::vector<Case> cases{
       {"gifta", "", 30, 0, "gifta"},
       {"GIFTB", "", 0, 40, "giftb"},
+      {"подарОК", "", 50, 0, "подарок"},  // letters beyond ASCII match in either case too
       {" giftb", "Invalid", 0, 0, ""},
       {"giftb ", "Invalid", 0, 0, ""},
       {"nothing", "Invalid", 0, 0, ""},
@@ -139,6 +146,7 @@ TEST_F(RedeemTest, TypedCodesMatchLowerCasedAndUntrimmed) {
     SCOPED_TRACE(c.typed);
     SDKControllerBase::DeleteKey("__RedeemCodeGettedgifta");
     SDKControllerBase::DeleteKey("__RedeemCodeGettedgiftb");
+    SDKControllerBase::DeleteKey("__RedeemCodeGettedподарок");
     SDKControllerBase::SetInt("coin", 0);
     SDKControllerBase::SetInt("gem", 0);
     RedeemPanel& panel = Open();
