@@ -1,5 +1,8 @@
 #include "features/redeem_panel.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -10,6 +13,7 @@
 #include "engine/prefs.h"
 #include "engine/template_fields.h"
 #include "engine/templates.h"
+#include "engine/text/utf8.h"
 #include "features/redeem_reward_panel.h"
 #include "framework/tips.h"
 #include "home/popup_loader.h"
@@ -58,9 +62,23 @@ bool RedeemPanel::canRedeem() {
 }
 
 std::string RedeemPanel::Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
+  // The C.UTF-8 locale carries Unicode's simple case mapping; where it is missing only A to Z map.
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  std::string lower;
+  lower.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const char32_t c = engine::utf8::Next(text, at);
+    const bool decoded = c != U'\uFFFD' || text.compare(start, at - start, "\xEF\xBF\xBD") == 0;
+    if (!decoded) {
+      lower.append(text, start, at - start);  // a stray byte stays as it is
+    } else if (utf8) {
+      engine::utf8::Append(lower, static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8)));
+    } else {
+      engine::utf8::Append(lower, c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c);
+    }
+  }
+  return lower;
 }
 
 std::map<std::string, RedeemPanel::RedeemCode> RedeemPanel::ReadCodes(const nlohmann::json* document) {

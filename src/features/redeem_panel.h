@@ -53,7 +53,7 @@ class RedeemPanel : public PopupPanel {
   // The codes of a remote-parameter document (null: none), by lower-case code; a later element with
   // the same code replaces an earlier one.
   static std::map<std::string, RedeemCode> ReadCodes(const nlohmann::json* document);
-  // ASCII letters lower-cased, every other byte kept.
+  // Letters lower-cased (Unicode's simple case mapping), everything else kept, stray bytes too.
   static std::string Lower(std::string text);
 
   std::map<std::string, RedeemCode> redeemCodes;

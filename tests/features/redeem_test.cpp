@@ -83,9 +83,14 @@ TEST(RedeemCodes, CodesAreLowerCasedTypesComparedExactlyAndTheLaterTwinWins) {
       {"code": 123, "type": "gem", "count": 3},
       {"code": "Shout", "type": "GEM", "count": 4},
       {"code": "num", "type": 1, "count": 6},
+      {"code": "ÇA-ВА", "type": "gem", "count": 8},
       {"code": " pad ", "type": "gem", "count": 2147483647}]})");
-  ExpectCodes(RedeemPanel::ReadCodes(&document),
-              {{"abc", {false, 2}}, {"123", {true, 3}}, {"shout", {false, 4}}, {"num", {false, 6}}, {" pad ", {true, 2147483647}}});
+  ExpectCodes(RedeemPanel::ReadCodes(&document), {{"abc", {false, 2}},
+                                                  {"123", {true, 3}},
+                                                  {"shout", {false, 4}},
+                                                  {"num", {false, 6}},
+                                                  {"ça-ва", {true, 8}},
+                                                  {" pad ", {true, 2147483647}}});
 }
 
 TEST(RedeemCodes, NoDocumentOrNoListGivesNoCodes) {
@@ -121,23 +126,27 @@ class RedeemTest : public SettingFixture {
 };
 
 TEST_F(RedeemTest, TypedCodesMatchLowerCasedAndUntrimmed) {
-  Remote(R"([{"code": "GiftA", "type": "gem", "count": 30}, {"code": "giftb", "type": "coin", "count": 40}])");
+  Remote(R"([{"code": "GiftA", "type": "gem", "count": 30}, {"code": "giftb", "type": "coin", "count": 40},
+              {"code": "ПОДАРОК", "type": "gem", "count": 50}])");
   struct Case {
     const char* typed;
     const char* toast;  // empty: accepted
     int gem, coin;
+    const char* tracked;  // the code the analytics event names
   };
   const std::vector<Case> cases{
-      {"gifta", "", 30, 0},
-      {"GIFTB", "", 0, 40},
-      {" giftb", "Invalid", 0, 0},
-      {"giftb ", "Invalid", 0, 0},
-      {"nothing", "Invalid", 0, 0},
+      {"gifta", "", 30, 0, "gifta"},
+      {"GIFTB", "", 0, 40, "giftb"},
+      {"подарОК", "", 50, 0, "подарок"},  // letters beyond ASCII match in either case too
+      {" giftb", "Invalid", 0, 0, ""},
+      {"giftb ", "Invalid", 0, 0, ""},
+      {"nothing", "Invalid", 0, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     SDKControllerBase::DeleteKey("__RedeemCodeGettedgifta");
     SDKControllerBase::DeleteKey("__RedeemCodeGettedgiftb");
+    SDKControllerBase::DeleteKey("__RedeemCodeGettedподарок");
     SDKControllerBase::SetInt("coin", 0);
     SDKControllerBase::SetInt("gem", 0);
     RedeemPanel& panel = Open();
@@ -154,6 +163,8 @@ TEST_F(RedeemTest, TypedCodesMatchLowerCasedAndUntrimmed) {
       engine::DestroyImmediate(&panel.node());
     } else {
       EXPECT_TRUE(Live<RedeemPanel>().empty());
+      ASSERT_NE(Last("gt_redeemcode"), nullptr);
+      EXPECT_EQ(Last("gt_redeemcode")->Param("redeemcode"), c.tracked);
       RewardPanel& reward = Only<RewardPanel>();
       EXPECT_EQ(TextOf(reward, "count"), std::to_string(c.gem + c.coin));
       engine::DestroyImmediate(&reward.node());
