@@ -162,6 +162,22 @@ TEST_F(GameWorldGemResultPanelTest, EachWayToTakeTheGemsPaysItsMultipleThenTheIn
   }
 }
 
+TEST_F(GameWorldGemResultPanelTest, OnlyTheMiniGameChannelShowsAFullPageAdvertisementAtTheOpening) {
+  struct Case {
+    ChannelType channel;
+    int shown;
+  } cases[] = {{ChannelType::None, 0}, {ChannelType::FacebookMini, 0}, {ChannelType::QuarnelWeixinMini, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(EnumName(c.channel));
+    UseChannel(c.channel);
+    const int before = ads->CountOf("ShowInterstitial");
+    GameWorldGemResultPanel& panel = Open();
+    Click(panel, "nothanks");
+    EXPECT_EQ(ads->CountOf("ShowInterstitial") - before, c.shown);
+    Close(panel);
+  }
+}
+
 TEST_F(GameWorldGemResultPanelTest, NoGemsGrantNothingButTheFlowRunsOn) {
   GameWorldGemResultPanel& panel = Open("Lbonus", 0);
   const int gems = GameManager::gem();

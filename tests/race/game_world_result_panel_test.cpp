@@ -213,6 +213,29 @@ TEST_F(GameWorldResultPanelTest, EachWayToTakeTheRewardPaysItsMultipleThenTheInt
   }
 }
 
+TEST_F(GameWorldResultPanelTest, TheFullPageAdvertisementFollowsTheChannel) {
+  // Full-page advertisements shown at the opening and after a plain reward.
+  struct Case {
+    ChannelType channel;
+    int atOpening, afterNoThanks;
+  } cases[] = {
+      {ChannelType::None, 1, 1},
+      {ChannelType::GooglePlay, 1, 1},
+      {ChannelType::QuarnelWeixinMini, 1, 1},
+      {ChannelType::FacebookMini, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(EnumName(c.channel));
+    UseChannel(c.channel);
+    const int before = ads->CountOf("ShowInterstitial");
+    GameWorldResultPanel& panel = Open();
+    EXPECT_EQ(ads->CountOf("ShowInterstitial") - before, c.atOpening);
+    Click(panel, "nothanks");
+    EXPECT_EQ(ads->CountOf("ShowInterstitial") - before, c.afterNoThanks);
+    Close(panel);
+  }
+}
+
 TEST_F(GameWorldResultPanelTest, TwoPressesInOneFramePayOnce) {
   struct Case {
     const char* name;
