@@ -149,6 +149,11 @@ TEST_F(GameWorldGemResultPanelTest, EachWayToTakeTheGemsPaysItsMultipleThenTheIn
     EXPECT_EQ(end->Param("multipleCoin"), std::to_string(multiple));
     EXPECT_EQ(end->Param("levelEndCoin"), "0");
     EXPECT_EQ(end->Param("continueTimes"), "2");
+    const race_test::TrackedEvent* play = Last("gt_end_play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->Param("result"), "success");
+    EXPECT_EQ(play->Param("kill_num"), "0");
+    EXPECT_EQ(play->Param("rank"), "2") << "a gem level reports rank 1, counted from 1";
     Frames(55);
     EXPECT_EQ(completed, 0);
     Frames(10);

@@ -196,6 +196,11 @@ TEST_F(GameWorldResultPanelTest, EachWayToTakeTheRewardPaysItsMultipleThenTheInt
     EXPECT_EQ(end->Param("levelEndCoin"), "120");
     EXPECT_EQ(end->Param("leveldiamond"), "7");
     EXPECT_EQ(end->Param("continueTimes"), "1");
+    const race_test::TrackedEvent* play = Last("gt_end_play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->Param("result"), "success");
+    EXPECT_EQ(play->Param("kill_num"), "2");
+    EXPECT_EQ(play->Param("rank"), "1") << "the winner's 0-based rank, counted from 1";
     for (const char* button : {"getfree", "nothanks", "nextLevel"})
       EXPECT_FALSE(Child(panel, button).Get<CustomButton>()->enabled()) << button;
     // One second of game time, then the interstitial, then the race takes over.
