@@ -189,6 +189,7 @@ TEST_F(GameWorldResultPanelTest, EachWayToTakeTheRewardPaysItsMultipleThenTheInt
       continue;
     }
     EXPECT_EQ(GameManager::flag(), flags + 1);
+    EXPECT_EQ(LastGainReason("flag"), "complete_level");
     EXPECT_EQ(LastGainReason("coin"), c.reason);
     const race_test::TrackedEvent* end = EndResult();
     ASSERT_NE(end, nullptr);
@@ -297,6 +298,7 @@ TEST_F(GameWorldResultPanelTest, TheGemVideoOfTheVideoChannelPaysOnceBesideTheCo
       const int paid = GameManager::gem() - gems;
       EXPECT_GE(paid, 50);
       EXPECT_LE(paid, 99);
+      EXPECT_EQ(LastGainReason("diamond"), "ad");
       engine::Random::Seed(99);
       EXPECT_EQ(paid, engine::Random::Range(50, 100)) << "one draw of the seeded stream";
       EXPECT_FALSE(Shown(panel, "getGem"));
