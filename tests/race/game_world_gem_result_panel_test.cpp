@@ -107,6 +107,8 @@ TEST_F(GameWorldGemResultPanelTest, EachWayToTakeTheGemsPaysItsMultipleThenTheIn
        "reward_game_bonus_result_getfree"},
       {"multiply, closed early", "Lbonus", ChannelType::None, true, "getfree", Video::closedEarly, 0, 0, nullptr,
        "reward_game_bonus_result_getfree"},
+      {"multiply, no video", "Lbonus", ChannelType::None, true, "getfree", Video::unavailable, 0, 0, nullptr,
+       "reward_game_bonus_result_getfree"},
       {"background tap", "Lbonus", ChannelType::None, true, "blueBg", Video::none, 0, 0, nullptr, "<none>"},
       {"background tap on the video channel", "Lbonus", ChannelType::KuaishouMini, true, "blueBg", Video::watched, 0, 3,
        "bonus_result_ad", "reward_game_result_getfree"},

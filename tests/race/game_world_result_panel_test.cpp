@@ -153,6 +153,8 @@ TEST_F(GameWorldResultPanelTest, EachWayToTakeTheRewardPaysItsMultipleThenTheInt
        "reward_game_result_getfree"},
       {"multiply, video closed early", ChannelType::None, true, "getfree", Video::closedEarly, 0, nullptr,
        "reward_game_result_getfree"},
+      {"multiply, no video", ChannelType::None, true, "getfree", Video::unavailable, 0, nullptr,
+       "reward_game_result_getfree"},
       {"background tap", ChannelType::None, true, "blueBg", Video::none, 0, nullptr, "<none>"},
       {"background tap on the video channel", ChannelType::KuaishouMini, true, "blueBg", Video::watched, 3,
        "normal_result_ad", "reward_game_result_getfree"},
@@ -171,7 +173,7 @@ TEST_F(GameWorldResultPanelTest, EachWayToTakeTheRewardPaysItsMultipleThenTheInt
     const int barMultiple = panel.multiple;
     if (c.video == Video::watched) FinishVideo();
     if (c.video == Video::closedEarly) CloseVideoEarly();
-    if (std::string(c.press) == "getfree" && c.video == Video::closedEarly) {
+    if (std::string(c.press) == "getfree" && c.multiple == 0) {
       const float frozen = Child(panel, "MultipleSlider").Get<engine::ui::Slider>()->value();
       Frames(30);
       EXPECT_EQ(Child(panel, "MultipleSlider").Get<engine::ui::Slider>()->value(), frozen)
