@@ -98,7 +98,6 @@ class GameWorldDeadPanel : public PopupPanel {
   float countDownValue_ = kCountDownSeconds;
   int countDownIndex_ = 10;
   bool finished_ = false;
-  bool waitingForVideo_ = false;
 };
 
 // The star-war continue popup: the same popup with the star-war placements. Giving up goes back to the

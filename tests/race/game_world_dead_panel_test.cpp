@@ -102,6 +102,7 @@ TEST_F(GameWorldDeadPanelTest, TheInstallationsFirstContinueIsFreeOnceThenEveryC
   EXPECT_EQ(Child(free, "continueText").Get<engine::ui::Rect>()->anchoredPosition(), engine::Vector2(0, 0));
   Seconds(3);
   EXPECT_EQ(Child(free, "nothanks").localScale().x, 0.0f) << "no way out is offered with the free continue";
+  EXPECT_EQ(Count("gt_ad_button_show"), 0) << "the free continue is no advertising button";
   Click(free, "continue");
   EXPECT_EQ(calls, (std::vector<std::string>{"track:noads", "continue:noads"}));
   EXPECT_EQ(LastVideoAsked(), "<none>");
@@ -120,6 +121,9 @@ TEST_F(GameWorldDeadPanelTest, TheInstallationsFirstContinueIsFreeOnceThenEveryC
     EXPECT_EQ(Child(paid, "nothanks").localScale().x, 0.0f);
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(Child(paid, "nothanks").localScale().x, 1.0f) << "the way out scales in after its delay";
+    const race_test::TrackedEvent* shown = Last("gt_ad_button_show");
+    ASSERT_NE(shown, nullptr) << "the continue button is marked as the video's button";
+    EXPECT_EQ(shown->Param("ad_position"), starWar ? "reward_newyear_continue" : "reward_game_continue");
     Click(paid, "continue");
     EXPECT_TRUE(calls.empty()) << "the continue waits for the video";
     EXPECT_EQ(LastVideoAsked(), starWar ? "reward_newyear_continue" : "reward_game_continue");

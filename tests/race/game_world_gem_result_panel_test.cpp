@@ -107,6 +107,8 @@ TEST_F(GameWorldGemResultPanelTest, EachWayToTakeTheGemsPaysItsMultipleThenTheIn
        "reward_game_bonus_result_getfree"},
       {"multiply, closed early", "Lbonus", ChannelType::None, true, "getfree", Video::closedEarly, 0, 0, nullptr,
        "reward_game_bonus_result_getfree"},
+      {"multiply, no video", "Lbonus", ChannelType::None, true, "getfree", Video::unavailable, 0, 0, nullptr,
+       "reward_game_bonus_result_getfree"},
       {"background tap", "Lbonus", ChannelType::None, true, "blueBg", Video::none, 0, 0, nullptr, "<none>"},
       {"background tap on the video channel", "Lbonus", ChannelType::KuaishouMini, true, "blueBg", Video::watched, 0, 3,
        "bonus_result_ad", "reward_game_result_getfree"},
@@ -149,6 +151,11 @@ TEST_F(GameWorldGemResultPanelTest, EachWayToTakeTheGemsPaysItsMultipleThenTheIn
     EXPECT_EQ(end->Param("multipleCoin"), std::to_string(multiple));
     EXPECT_EQ(end->Param("levelEndCoin"), "0");
     EXPECT_EQ(end->Param("continueTimes"), "2");
+    const race_test::TrackedEvent* play = Last("gt_end_play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->Param("result"), "success");
+    EXPECT_EQ(play->Param("kill_num"), "0");
+    EXPECT_EQ(play->Param("rank"), "2") << "a gem level reports rank 1, counted from 1";
     Frames(55);
     EXPECT_EQ(completed, 0);
     Frames(10);
@@ -158,6 +165,22 @@ TEST_F(GameWorldGemResultPanelTest, EachWayToTakeTheGemsPaysItsMultipleThenTheIn
     Frames(120);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(Live<GameWorldGemResultPanel>().size(), 1u) << "the popup never closes itself";
+    Close(panel);
+  }
+}
+
+TEST_F(GameWorldGemResultPanelTest, OnlyTheMiniGameChannelShowsAFullPageAdvertisementAtTheOpening) {
+  struct Case {
+    ChannelType channel;
+    int shown;
+  } cases[] = {{ChannelType::None, 0}, {ChannelType::FacebookMini, 0}, {ChannelType::QuarnelWeixinMini, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(EnumName(c.channel));
+    UseChannel(c.channel);
+    const int before = ads->CountOf("ShowInterstitial");
+    GameWorldGemResultPanel& panel = Open();
+    Click(panel, "nothanks");
+    EXPECT_EQ(ads->CountOf("ShowInterstitial") - before, c.shown);
     Close(panel);
   }
 }

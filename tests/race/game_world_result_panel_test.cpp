@@ -153,6 +153,8 @@ TEST_F(GameWorldResultPanelTest, EachWayToTakeTheRewardPaysItsMultipleThenTheInt
        "reward_game_result_getfree"},
       {"multiply, video closed early", ChannelType::None, true, "getfree", Video::closedEarly, 0, nullptr,
        "reward_game_result_getfree"},
+      {"multiply, no video", ChannelType::None, true, "getfree", Video::unavailable, 0, nullptr,
+       "reward_game_result_getfree"},
       {"background tap", ChannelType::None, true, "blueBg", Video::none, 0, nullptr, "<none>"},
       {"background tap on the video channel", ChannelType::KuaishouMini, true, "blueBg", Video::watched, 3,
        "normal_result_ad", "reward_game_result_getfree"},
@@ -171,7 +173,7 @@ TEST_F(GameWorldResultPanelTest, EachWayToTakeTheRewardPaysItsMultipleThenTheInt
     const int barMultiple = panel.multiple;
     if (c.video == Video::watched) FinishVideo();
     if (c.video == Video::closedEarly) CloseVideoEarly();
-    if (std::string(c.press) == "getfree" && c.video == Video::closedEarly) {
+    if (std::string(c.press) == "getfree" && c.multiple == 0) {
       const float frozen = Child(panel, "MultipleSlider").Get<engine::ui::Slider>()->value();
       Frames(30);
       EXPECT_EQ(Child(panel, "MultipleSlider").Get<engine::ui::Slider>()->value(), frozen)
@@ -189,6 +191,7 @@ TEST_F(GameWorldResultPanelTest, EachWayToTakeTheRewardPaysItsMultipleThenTheInt
       continue;
     }
     EXPECT_EQ(GameManager::flag(), flags + 1);
+    EXPECT_EQ(LastGainReason("flag"), "complete_level");
     EXPECT_EQ(LastGainReason("coin"), c.reason);
     const race_test::TrackedEvent* end = EndResult();
     ASSERT_NE(end, nullptr);
@@ -196,6 +199,11 @@ TEST_F(GameWorldResultPanelTest, EachWayToTakeTheRewardPaysItsMultipleThenTheInt
     EXPECT_EQ(end->Param("levelEndCoin"), "120");
     EXPECT_EQ(end->Param("leveldiamond"), "7");
     EXPECT_EQ(end->Param("continueTimes"), "1");
+    const race_test::TrackedEvent* play = Last("gt_end_play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->Param("result"), "success");
+    EXPECT_EQ(play->Param("kill_num"), "2");
+    EXPECT_EQ(play->Param("rank"), "1") << "the winner's 0-based rank, counted from 1";
     for (const char* button : {"getfree", "nothanks", "nextLevel"})
       EXPECT_FALSE(Child(panel, button).Get<CustomButton>()->enabled()) << button;
     // One second of game time, then the interstitial, then the race takes over.
@@ -209,6 +217,29 @@ TEST_F(GameWorldResultPanelTest, EachWayToTakeTheRewardPaysItsMultipleThenTheInt
     Frames(120);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(Live<GameWorldResultPanel>().size(), 1u) << "the popup never closes itself";
+    Close(panel);
+  }
+}
+
+TEST_F(GameWorldResultPanelTest, TheFullPageAdvertisementFollowsTheChannel) {
+  // Full-page advertisements shown at the opening and after a plain reward.
+  struct Case {
+    ChannelType channel;
+    int atOpening, afterNoThanks;
+  } cases[] = {
+      {ChannelType::None, 1, 1},
+      {ChannelType::GooglePlay, 1, 1},
+      {ChannelType::QuarnelWeixinMini, 1, 1},
+      {ChannelType::FacebookMini, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(EnumName(c.channel));
+    UseChannel(c.channel);
+    const int before = ads->CountOf("ShowInterstitial");
+    GameWorldResultPanel& panel = Open();
+    EXPECT_EQ(ads->CountOf("ShowInterstitial") - before, c.atOpening);
+    Click(panel, "nothanks");
+    EXPECT_EQ(ads->CountOf("ShowInterstitial") - before, c.afterNoThanks);
     Close(panel);
   }
 }
@@ -269,6 +300,7 @@ TEST_F(GameWorldResultPanelTest, TheGemVideoOfTheVideoChannelPaysOnceBesideTheCo
       const int paid = GameManager::gem() - gems;
       EXPECT_GE(paid, 50);
       EXPECT_LE(paid, 99);
+      EXPECT_EQ(LastGainReason("diamond"), "ad");
       engine::Random::Seed(99);
       EXPECT_EQ(paid, engine::Random::Range(50, 100)) << "one draw of the seeded stream";
       EXPECT_FALSE(Shown(panel, "getGem"));
