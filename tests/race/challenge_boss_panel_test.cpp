@@ -9,6 +9,7 @@
 
 #include "engine/image/sprite.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "framework/panex_atlas.h"
 #include "race/boss_challenge_fixture.h"
 #include "race/challenge_boss_item.h"
@@ -172,6 +173,8 @@ TEST_F(ChallengeBossPanelTest, TheListShowsTheUnlockedThemesInListOrder) {
   EXPECT_EQ(rows[0]->theme, &Theme("tX"));
   EXPECT_EQ(rows[1]->theme, &Theme("tY"));
   EXPECT_EQ(TextOf(panel, "@20007"), "Boss challenge");
+  for (ChallengeBossItem* row : rows)
+    EXPECT_EQ(At(*row, "play/@20002").Get<engine::ui::Text>()->text(), "Fight") << "each row's own texts too";
 }
 
 TEST_F(ChallengeBossPanelTest, APlayButtonStartsItsRowsBossRace) {

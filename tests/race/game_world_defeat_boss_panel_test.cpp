@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/node.h"
+#include "engine/ui/rect.h"
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
 #include "framework/panex_atlas.h"
@@ -57,11 +58,13 @@ TEST_F(DefeatBossPanelTest, TheRewardOfEachBossRow) {
     int share;  // -1: the share box is not set up
     const char* shareText;
     bool weapon;
+    const char* big;  // the big picture's sprite
+    float bigScale;
   };
   const Case cases[] = {
-      {"coins", 0, "+20", "game_coin", "60", 6, "+6", false},
-      {"gems and a weapon", 1, "+5", "game_diamond", "15", 1, "+1", true},
-      {"flags", 2, "+4", "home_flag", "12", -1, "", false},
+      {"coins", 0, "+20", "game_coin", "60", 6, "+6", false, "game_coin5", 1.3f},
+      {"gems and a weapon", 1, "+5", "game_diamond", "15", 1, "+1", true, "weapon_bat", 1},
+      {"flags", 2, "+4", "home_flag", "12", -1, "", false, "home_flag2", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,6 +82,12 @@ TEST_F(DefeatBossPanelTest, TheRewardOfEachBossRow) {
       EXPECT_EQ(share->rewardCount, c.share);
       EXPECT_EQ(share->sharePlace, SharePlace::DefeatBoss);
       EXPECT_EQ(share->rewardText->text(), c.shareText);
+    }
+    EXPECT_EQ(panel.bigReward->sprite(), PanexAtlas::GetSprite(c.big));
+    EXPECT_FLOAT_EQ(panel.bigReward->node().localScale().x, c.bigScale);
+    if (c.weapon) {
+      EXPECT_EQ(panel.bigReward->node().Get<engine::ui::Rect>()->sizeDelta(), engine::Vector2(64, 64))
+          << "the weapon's icon at its own size";
     }
     EXPECT_EQ(panel.mShopDataWeapon, c.weapon ? &Weapon("w2") : nullptr);
     EXPECT_EQ(Child(panel, "tag").GetInChildren<ShopTag>(true) != nullptr, c.weapon);
@@ -223,6 +232,39 @@ TEST_F(DefeatBossPanelTest, TwoPressesInOneFramePayOnce) {
     Frames(65);
     EXPECT_EQ(EnterCount(), 1);
     EXPECT_EQ(Stored("tX"), 2) << "one win recorded";
+    SDKControllerBase::DeleteKey("boss_tX");
+    engine::Destroy(panel.node());
+    Frames(1);
+  }
+}
+
+// The interstitial: at the opening, except on FacebookMini, where the plain claim shows it instead.
+TEST_F(DefeatBossPanelTest, TheInterstitialDependsOnTheChannel) {
+  struct Case {
+    ChannelType channel;
+    bool video;
+    int atOpening, afterClaim;
+  };
+  const Case cases[] = {
+      {ChannelType::None, false, 1, 1},         {ChannelType::None, true, 1, 1},
+      {ChannelType::FacebookMini, false, 0, 1}, {ChannelType::FacebookMini, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(EnumName(c.channel)) + (c.video ? ", video" : ", no thanks"));
+    PublishSettingSO settings;
+    settings.channelType = c.channel;
+    PublishSettingData::Use(settings);
+    const int before = ads->CountOf("ShowInterstitial");
+    GameWorldDefeatBossPanel& panel = Win(0);
+    EXPECT_EQ(ads->CountOf("ShowInterstitial") - before, c.atOpening);
+    if (c.video) {
+      Press(panel.getfree.get());
+      FinishVideo();
+    } else {
+      Press(panel.nothanks.get());
+    }
+    EXPECT_TRUE(panel.rewarded());
+    EXPECT_EQ(ads->CountOf("ShowInterstitial") - before, c.afterClaim);
     SDKControllerBase::DeleteKey("boss_tX");
     engine::Destroy(panel.node());
     Frames(1);
