@@ -117,11 +117,11 @@ def signin_panel():
         button("getfree", 0, -230, 320, 100, ORANGE, [
             video_mark(-120),
             node("getfreeCoin", [at(-60, 0, 56, 56), img("game_coin", preserveAspect=True)]),
-            label("getfreeCount", "0", 40, 0, 140, 64, 40)], active=False),
+            label("getfreeCount", "0", 40, 0, 140, 64, 40),
+            label("multiple", "x3", 150, 46, 90, 50, 34, (1, 0.86, 0.3, 1))], active=False),
         button("getLevelAll", 0, -230, 320, 100, ORANGE, [
             video_mark(-120), label("@2013", "MAX", 20, 0, 200, 64, 40)], active=False),
         button("getReward", 0, -230, 320, 100, GREEN, [label("text", "OK", 0, 0, 260, 64, 40)], active=False),
-        label("multiple", "x3", 200, -180, 90, 50, 34, (1, 0.86, 0.3, 1)),
         node("cancelAdsToggle", [at(-150, -320, 56, 56), img("game_pill", [0.9, 0.9, 0.95, 1], raycastTarget=True, **PILL),
                                  {"type": "Toggle", "isOn": True, "graphic": {"node": "frame/cancelAdsToggle/check"}}], [
             node("check", [at(0, 0, 40, 40), img("game_pill", GREEN, **PILL)])], active=False),
@@ -164,8 +164,9 @@ def new_gift_panel():
                                        "closeBtn": ref("closeBtn"), "adCountText": ref("adBtn/adCountText")}, 600, 640, [
         label("header", "New Rider Gift", 0, 260, 460, 70, 46),
         close_button(260, 282, "closeBtn"),
-        node("weaponIcon", [at(-130, 60, 220, 220), img("weapon_katana", preserveAspect=True)]),
-        node("motorIcon", [at(130, 60, 220, 220), img("motor_nitro_chopper", preserveAspect=True)]),
+        # Entries 7 and 10 of the shipped shop lists.
+        node("weaponIcon", [at(-130, 60, 220, 220), img("weapon_rocket_launcher", preserveAspect=True)]),
+        node("motorIcon", [at(130, 60, 220, 220), img("motor_volt_racer", preserveAspect=True)]),
         button("getBtn", -140, -200, 240, 100, BLUE, [
             node("gem", [at(-60, 0, 56, 56), img("game_diamond", preserveAspect=True)]),
             label("price", "4000", 30, 0, 130, 60, 38)]),
