@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "daily_fixture.h"
+#include "features/daily_signin_button.h"
 #include "features/daily_signin_page.h"
+#include "support/log_watch.h"
 #include "platform/publish_setting.h"
 
 namespace halvik {
@@ -233,6 +235,36 @@ TEST_F(DailySigninTest, ARowPaysOnceHoweverThePressesCome) {
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(GameManager::gem(), gems);
   EXPECT_EQ(GameManager::sSigninTimes, 1);
+}
+
+}  // namespace
+}  // namespace halvik
+
+namespace halvik {
+namespace {
+
+// The sign-in button's dot: on while a row is left and open, off from a claim until the next midnight
+// (seen within a second), and off for good once every row is claimed.
+TEST_F(DailySigninTest, TheSignInButtonDotShowsWhileARowIsOpen) {
+  // This branch ships no dot layout: the button logs that and keeps the dot it was given.
+  testing_support::ExpectLog(engine::LogLevel::Error, "HomeDotHint");
+  testing_support::ExpectLog(engine::LogLevel::Error, "the dot layout did not load");
+  engine::Node& button = engine::Node::Create("signin", popupLayer);
+  auto& dot = engine::Node::Create("HomeDotHint", &button);
+  auto& signin = button.Add<GameWorldSigninButton>();
+  signin.dotHint = engine::Ref<engine::Node>(&dot);
+  Frames(2);
+  EXPECT_EQ(signin.maxTimes, 10);
+  EXPECT_TRUE(dot.activeSelf());
+  GameManager::SetSigninTimes(1);
+  EXPECT_FALSE(dot.activeSelf()) << "a claim turns the dot off at once";
+  ClockAt(11, 0, 0, 1);
+  Seconds(1.1f);
+  EXPECT_TRUE(dot.activeSelf());
+  GameManager::SetSigninTimes(10);
+  ClockAt(12, 0, 0, 1);
+  Seconds(1.1f);
+  EXPECT_FALSE(dot.activeSelf());
 }
 
 }  // namespace
