@@ -24,10 +24,13 @@ void NewGiftPanel::OnCreate() {
   if (getBtn) getBtn->onClick.Add(this, &NewGiftPanel::ClickGet);
   if (adBtn) adBtn->onClick.Add(this, &NewGiftPanel::ClickAd);
   if (closeBtn) closeBtn->onClick.Add(this, &NewGiftPanel::ClickClose);
-  ShopManager& shop = ShopManager::Instance();
-  if (shop.weapons.size() > kWeaponEntry) weapon = shop.weapons[kWeaponEntry];
-  if (shop.motorcycles.size() > kMotorEntry) motor = shop.motorcycles[kMotorEntry];
-  if (!weapon || !motor) engine::Log::Error("NewGiftPanel: the shop lists are too short for the gift's items");
+  // Outside a started game (a layout made on its own) there is no shop, and the panel has no items.
+  if (GameManager::config) {
+    ShopManager& shop = ShopManager::Instance();
+    if (shop.weapons.size() > kWeaponEntry) weapon = shop.weapons[kWeaponEntry];
+    if (shop.motorcycles.size() > kMotorEntry) motor = shop.motorcycles[kMotorEntry];
+    if (!weapon || !motor) engine::Log::Error("NewGiftPanel: the shop lists are too short for the gift's items");
+  }
   times = SDKControllerBase::GetInt(kTimesKey, 0);
   if (adCountText) adCountText->SetText(std::to_string(times) + "/3");
 }
@@ -38,7 +41,7 @@ void NewGiftPanel::GetItems(const std::string& method) {
 }
 
 void NewGiftPanel::ClickGet() {
-  if (closed_) return;
+  if (closed_ || !weapon || !motor) return;  // an incomplete gift is not sold
   if (GameManager::gem() < kGemPrice) {
     Tips::Show(GameManager::GetText("@10001"), 500, 32, 2);
     return;
