@@ -93,6 +93,22 @@ TEST_F(DailyScreenshotTest, EachDailyPopupOpensInTheWindow) {
          GameManager::sNextSigninTime = 0;
          SigninPage::Create(&canvas, nullptr, nullptr);
        }},
+      {"task_box_all_claimed",
+       [](engine::Node& canvas) {
+         TaskManager& tm = TaskManager::Instance();
+         for (auto& node : tm.taskNodes) {
+           node->CompleteImmediate();
+           node->Get();
+         }
+         tm.ResetRefreshTime();
+         TaskBox::Create(&canvas, nullptr);
+       }},
+      {"signin_page_coin_row",
+       [](engine::Node& canvas) {
+         GameManager::sSigninTimes = 5;
+         GameManager::sNextSigninTime = 0;
+         SigninPage::Create(&canvas, nullptr, nullptr);
+       }},
       {"daily_gift_panel", [](engine::Node& canvas) { DailyGiftPanel::Create(&canvas); }},
       {"new_gift_panel", [](engine::Node& canvas) { NewGiftPanel::Create(&canvas); }},
   };
