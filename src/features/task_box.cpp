@@ -89,7 +89,9 @@ void TaskBoxItem::StartClaim() {
               .SetEase(engine::Ease::OutSine)
               .OnUpdate([self, fill, target] {
                 if (!self || !fill) return;
-                self->vvprogress_Text()->SetText(std::to_string(static_cast<int>(fill->fillAmount() * target)));
+                // The count climbs with the bar, over the target as the row shows it.
+                self->vvprogress_Text()->SetText(
+                    engine::Format("{0}/{1}", static_cast<int>(fill->fillAmount() * target), target));
               })
               .OnComplete([self] {
                 if (self) self->FinishClaim();

@@ -139,11 +139,13 @@ TEST_F(TaskBoxTest, ATaskUnderWayIsCompletedByAWatchedVideoOnly) {
       EXPECT_FLOAT_EQ(Child(row, "fillValue").Get<engine::ui::Image>()->fillAmount(), 0.4f)
           << "the bar fills from the last saved progress";
       Seconds(0.3f);
-      const int shown = std::stoi(TextOf(row, "progress"));
+      const std::string midway = TextOf(row, "progress");
+      ASSERT_EQ(midway.substr(1), "/5") << "the count climbs over the target";
+      const int shown = std::stoi(midway);
       EXPECT_GT(shown, 2);
       EXPECT_LT(shown, 5);
       Seconds(1.0f);
-      EXPECT_EQ(TextOf(row, "progress"), "5");
+      EXPECT_EQ(TextOf(row, "progress"), "5/5");
       EXPECT_EQ(GameManager::gem(), gems + 30);
       EXPECT_EQ(tm.taskNodes[2]->state, State::getted);
     } else {
