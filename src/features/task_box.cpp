@@ -198,14 +198,16 @@ void TaskBox::Refresh() {
   SetShown(vvrefresh(), all);
   SetShown(vvnothanks(), all);
   SetShown(vvclose(), !all);
-  CancelDelayedCall(kCountdownCall);
-  if (all) {
-    Countdown();
-    DelayCallRepeating(kCountdownCall, 1.0f, 1.0f, [this] { Countdown(); });
-  }
   if (PublishSettingData::channelType() == ChannelType::Weixin) {
     SetShown(vvnothanksBtn(), all);
     SetShown(vvnothanks(), false);
+  }
+  CancelDelayedCall(kCountdownCall);
+  if (all) {
+    // The first call comes last: past the refresh time it swaps in new tasks and redraws, which must
+    // not be undone by the rest of this redraw.
+    DelayCallRepeating(kCountdownCall, 1.0f, 1.0f, [this] { Countdown(); });
+    Countdown();
   }
 }
 

@@ -208,6 +208,30 @@ TEST_F(TaskBoxTest, MidnightBringsTheNextTasksWhileThePopupIsOpen) {
   EXPECT_FALSE(Shown(box, "countdownNode"));
 }
 
+// All three claimed yesterday and the popup opened after midnight: it swaps in the next tasks as it
+// opens, and shows what an unclaimed set shows, with no countdown left running, on every channel.
+TEST_F(TaskBoxTest, OpenedAfterMidnightWithAllClaimedItOpensOnTheNextTasks) {
+  for (ChannelType channel : {ChannelType::None, ChannelType::Weixin}) {
+    SCOPED_TRACE(channel == ChannelType::Weixin ? "Weixin" : "None");
+    PublishSettingSO settings;
+    settings.channelType = channel;
+    PublishSettingData::Use(settings);
+    ClockAt(10, 12);
+    TaskManager::SetTaskSeekIndex(0);
+    TaskManager::Instance().ResetTask();
+    ClaimAll();
+    ClockAt(11, 8);
+    TaskBox& box = Open();
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"t3", "t4", "t5"}));
+    EXPECT_TRUE(Shown(box, "close"));
+    for (const char* hidden : {"refresh", "nothanks", "nothanksBtn", "countdownNode"})
+      EXPECT_FALSE(Shown(box, hidden)) << hidden;
+    EXPECT_FALSE(box.IsDelayedCallPending(TaskBox::kCountdownCall));
+    Click(box, "close");
+    Frames(1);
+  }
+}
+
 // Two presses in one frame: one close and one onClose; one refresh for one video; one payment for a row
 // whose video button was pressed twice. After a close, a video that ends refreshes nothing.
 TEST_F(TaskBoxTest, TwoPressesInOneFrameActOnce) {
