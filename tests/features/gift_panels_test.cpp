@@ -201,7 +201,12 @@ TEST_F(GiftPanelsTest, ASecondNewGiftPanelCannotSellTheGiftAgain) {
 // nothing and raises nothing.
 TEST_F(GiftPanelsTest, TheSideBarGemsArePaidOnceADay) {
   int raised = 0;
-  EventController::getSideBarRewardEvent.Add([&] { ++raised; });
+  int gemsAtEvent = -1;
+  EventController::getSideBarRewardEvent.Add([&] {
+    ++raised;
+    gemsAtEvent = GameManager::gem();
+    EXPECT_EQ(engine::Prefs::GetInt(SideBarPanel::RewardKey()), 1) << "the event comes after the day is marked";
+  });
   SideBarPanel& shown = Open<SideBarPanel>();
   EXPECT_FALSE(shown.getRewardBtn->node().activeSelf());
   EXPECT_TRUE(shown.goToSideBarBtn->node().activeSelf());
@@ -221,6 +226,9 @@ TEST_F(GiftPanelsTest, TheSideBarGemsArePaidOnceADay) {
     panel.ClickGetReward();
     EXPECT_EQ(GameManager::gem() - gems, c.paid);
     EXPECT_EQ(raised - before, c.paid ? 1 : 0);
+    if (c.paid) {
+      EXPECT_EQ(gemsAtEvent, gems + c.paid) << "the event comes after the gems";
+    }
     EXPECT_EQ(engine::Prefs::GetInt(SideBarPanel::RewardKey()), 1);
     EXPECT_FALSE(Alive(&panel));
     Frames(1);
