@@ -139,19 +139,20 @@ def item_panel():
         node("buttons", [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 150], sizeDelta=[660, 250]),
                          {"type": "GridLayoutGroup", "cellSize": [260, 120], "spacing": [50, 10], "constraint": 1,
                           "constraintCount": 2, "childAlignment": 4}], buttons),
-        node("lockedNode", [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 170], sizeDelta=[660, 250])], [
-            lock_glyph("lockIcon", 44, (-150, 75), (1, 0.85, 0.3, 1)),
-            node("unlockDescription", [rect(**CENTRE, anchoredPosition=[0, 70], sizeDelta=[600, 60]),
-                                       text("", 36, horizontalOverflow=1), outline()]),
-            node("Unlock", button(AD_ORANGE, 320, 110, anchoredPosition=[0, -40]), [
-                video_icon("adIcon", (-105, 0), 46),
-                label("label", "UNLOCK NOW", 34, (24, 0), 230)])], active=False),
-        node("activityLockNode", [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 170],
-                                       sizeDelta=[660, 250])], [
-            node("activityLockIcon", [rect(**CENTRE, anchoredPosition=[-200, 40], sizeDelta=[60, 60]),
+        # The lock icon and the activity icon sit level with their texts: the panel places them at the
+        # texts' left ends, around the block's centre line.
+        node("lockedNode", [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 240], sizeDelta=[660, 80])], [
+            lock_glyph("lockIcon", 40, (-150, 5), (1, 0.85, 0.3, 1)),
+            node("unlockDescription", [rect(**CENTRE, sizeDelta=[600, 60]), text("", 36, horizontalOverflow=1), outline()]),
+            node("Unlock", button(AD_ORANGE, 380, 110, anchoredPosition=[0, -120]), [
+                video_icon("adIcon", (-140, 0), 46),
+                label("label", "UNLOCK NOW", 32, (26, 0), 260)])], active=False),
+        node("activityLockNode", [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 200],
+                                       sizeDelta=[660, 80])], [
+            node("activityLockIcon", [rect(**CENTRE, anchoredPosition=[-200, 0], sizeDelta=[60, 60]),
                                       img("game_flag", [1, 1, 1, 1], preserveAspect=True)]),
-            node("activityDescription", [rect(**CENTRE, anchoredPosition=[0, 40], sizeDelta=[600, 60]),
-                                         text("", 34, horizontalOverflow=1), outline()])], active=False)])
+            node("activityDescription", [rect(**CENTRE, sizeDelta=[600, 60]), text("", 34, horizontalOverflow=1),
+                                         outline()])], active=False)])
 
 
 def prim(name, mesh, colour, position, scale, rotation=None, layer=0, **k):
@@ -182,7 +183,7 @@ def room(name, floor, wall, stripe, active):
     return empty(name, children=[
         prim("floor", "Cube", floor, [0, -0.06, 2], [14, 0.1, 14]),
         prim("wall", "Cube", wall, [0, 3, 4.5], [16, 8, 0.2]),
-        prim("stripeLow", "Cube", stripe, [0, 0.35, 4.35], [16, 0.08, 0.05]),
+        prim("stripeLow", "Cube", stripe, [0, 0.04, 4.35], [16, 0.08, 0.05]),
         prim("stripeHigh", "Cube", stripe, [0, 3.1, 4.35], [16, 0.08, 0.05])], active=active)
 
 
@@ -214,7 +215,7 @@ def canvas(popup_layer):
                            {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [720, 1280],
                             "screenMatchMode": 0, "matchWidthOrHeight": 0.5}, {"type": "GraphicRaycaster"}], [
         node("FullScreenEvent", [stretch(), img(None, [0, 0, 0, 0], raycastTarget=True), {"type": "PanexEvent"}]),
-        lock_glyph("Lock", 110, (0, 470), (1, 1, 1, 0.92), active=False),
+        lock_glyph("Lock", 84, (0, 345), (1, 1, 1, 0.95), active=False),
         node("name", [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], anchoredPosition=[0, -150], sizeDelta=[600, 70]),
                       text("", 48), outline()]),
         node("tagBox", [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], anchoredPosition=[0, -215], sizeDelta=[330, 56])]),
@@ -238,19 +239,20 @@ def motorcycle_scene():
         prim("turntableRim", "Cylinder", [0.35, 0.8, 1, 1], [0, -0.07, 0], [3.2, 0.04, 3.2]),
         empty("MotorRoot", rotation=[0, 22, 0])])
     return [{"name": "MotorcycleScene", "layer": 0, "components": [],
-             "children": camera([0, 1.45, -4.3], [12, 0, 0]) + [
+             "children": camera([0, 1.75, -5.6], [12, 0, 0]) + [
                  room("NormalRoom", *NORMAL_ROOM, True), room("IapRoom", *IAP_ROOM, False), stage,
                  canvas("PopupLayer")]}]
 
 
 def weapon_scene():
-    stands = empty("Stands", position=[0, 1.0, 0], children=[
+    # The stands bob 0.15 up from here, so the middle of their swing is the middle of the view (y 1.0).
+    stands = empty("Stands", position=[0, 0.93, 0], children=[
         # Sticks lie across the screen and spin about their length; guns show their side, muzzle right.
-        empty("WeaponRoot", position=[-0.55, 0, 0], rotation=[0, 90, 0], scale=[1.6, 1.6, 1.6]),
-        empty("GunRoot", position=[-0.2, 0, 0], rotation=[0, 90, 0], scale=[1.6, 1.6, 1.6])])
+        empty("WeaponRoot", position=[-0.5, 0, 0], rotation=[0, 90, 0], scale=[1.6, 1.6, 1.6]),
+        empty("GunRoot", position=[-0.3, 0, 0], rotation=[0, 90, 0], scale=[2.4, 2.4, 2.4])])
     pedestal = empty("Pedestal", children=[
-        prim("plinth", "Cylinder", [0.55, 0.6, 0.68, 1], [0, 0.25, 0.3], [1.2, 0.25, 1.2]),
-        prim("plinthRim", "Cylinder", [0.35, 0.8, 1, 1], [0, 0.5, 0.3], [1.3, 0.02, 1.3])])
+        prim("plinth", "Cylinder", [0.55, 0.6, 0.68, 1], [0, 0.18, 0.9], [1.1, 0.18, 1.1]),
+        prim("plinthRim", "Cylinder", [0.35, 0.8, 1, 1], [0, 0.37, 0.9], [1.2, 0.02, 1.2])])
     return [{"name": "WeaponScene", "layer": 0, "components": [],
              "children": camera([0, 1.3, -3.3], [5, 0, 0]) + [
                  room("NormalRoom", *NORMAL_ROOM, True), room("IapRoom", *IAP_ROOM, False), pedestal, stands,

@@ -16,6 +16,7 @@
 #include "framework/halvik_utils.h"
 #include "platform/halvik_application.h"
 #include "platform/publish_setting.h"
+#include "platform/sdk_controller.h"
 #include "progression/game_manager.h"
 #include "progression/progression_services.h"
 #include "progression/shop_data.h"
@@ -40,10 +41,23 @@ engine::Node& Child(engine::Node& node, int index) {
 
 void SetText(engine::Node& node, const std::string& text) { Part<engine::ui::Text>(node).SetText(text); }
 
+// The store key of GameManager::guideFirstBuy (1 = done).
+constexpr const char* kGuideFirstBuyKey = "guideFirstBuy";
+
 bool LevelLocksShow() { return PublishSettingData::channelType() != ChannelType::QuarnelWeixinMini; }
 
 bool IsCurrentTrial(const ShopData& item) {
   return &item == GameManager::nowTrailMotorData || &item == GameManager::nowTrailWeaponData;
+}
+
+bool InShop(const ShopData& item) {
+  if (!ShopManager::HasInstance()) return false;
+  const ShopManager& shop = ShopManager::Instance();
+  for (const ShopData* known : shop.weapons)
+    if (known == &item) return true;
+  for (const ShopData* known : shop.motorcycles)
+    if (known == &item) return true;
+  return false;
 }
 
 std::string ItemKind(const ShopData& item) { return std::string(EnumName(item.type())); }
@@ -95,7 +109,8 @@ void ShopItemPropertyPage::SetShopData(ShopData* item) {
 }
 
 void ShopItemPropertyPage::Unfollow() {
-  if (!shopData_) return;
+  // The shop owns the items; one rebuilt or dropped (tests) has taken the followed item with it.
+  if (!shopData_ || !InShop(*shopData_)) return;
   shopData_->onGetted.Remove(gettedToken_);
   shopData_->onUpgraded.Remove(upgradedToken_);
   gettedToken_ = upgradedToken_ = 0;
@@ -280,13 +295,17 @@ void ShopItemPropertyPage::OnClickGemBuy() {
     return;
   }
   const int price = item.getGemPrice;
+  // The guide's done mark goes into the store before the grant, whose save writes both together: a kill
+  // after the purchase never brings the first-buy guide back.
+  const bool firstBuy = GameManager::guideFirstBuy();
+  if (firstBuy) SDKControllerBase::SetInt(kGuideFirstBuyKey, 1);
   item.Get("gem");
   GameManager::ReduceGem(price, "shop_buy_" + ItemKind(item));
   if (gemBuyFingerHint) {
     engine::Destroy(*gemBuyFingerHint);
     gemBuyFingerHint = {};
   }
-  if (GameManager::guideFirstBuy()) GameManager::SetGuideFirstBuy(false);
+  if (firstBuy) GameManager::SetGuideFirstBuy(false);  // its analytics step; the mark is saved already
   onGemBuyOK.Invoke();
 }
 
