@@ -221,10 +221,10 @@ def canvas(popup_layer):
         node("tagBox", [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], anchoredPosition=[0, -215], sizeDelta=[330, 56])]),
         arrow("leftArrow", -300, "\u25c0"),
         arrow("rightArrow", 300, "\u25b6"),
-        node("goback", [rect(anchorMin=[0, 1], anchorMax=[0, 1], pivot=[0, 1], anchoredPosition=[-200, -40],
-                             sizeDelta=[150, 76]), img("game_pill", [0.05, 0.11, 0.27, 0.9], raycastTarget=True, **SLICED),
+        node("goback", [rect(anchorMin=[0, 1], anchorMax=[0, 1], pivot=[0, 1], anchoredPosition=[-200, -104],
+                             sizeDelta=[130, 64]), img("game_pill", [0.05, 0.11, 0.27, 0.9], raycastTarget=True, **SLICED),
                         {"type": "CustomButton"}], [
-            node("label", [stretch(), text("\u25c0 BACK", 30), outline()])]),
+            node("label", [stretch(), text("\u25c0 BACK", 26), outline()])]),
         node("BottomPage", [rect(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], sizeDelta=[-20, PANEL_HEIGHT],
                                  anchoredPosition=[0, 10]),
                             {"type": "CanvasGroup", "alpha": 1, "interactable": True, "blocksRaycasts": True}]),
@@ -259,8 +259,29 @@ def weapon_scene():
                  empty("upgradeEffectRoot", position=[0, 1.0, 0]), canvas("LayerPopup")]}]
 
 
+def keep_foreign(new, old):
+    # Nodes another tool added to the written file (the bottom bar, say) are kept, after this tool's own.
+    names = {c["name"] for c in new.get("children", [])}
+    for child in old.get("children", []):
+        if child["name"] not in names:
+            new.setdefault("children", []).append(child)
+        else:
+            mine = next(c for c in new["children"] if c["name"] == child["name"])
+            keep_foreign(mine, child)
+
+
 def write_scene(name, roots):
-    with open(os.path.join(SCENES, name + ".json"), "w", encoding="utf-8") as f:
+    path = os.path.join(SCENES, name + ".json")
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            previous = json.load(f)
+        for old in previous:
+            mine = next((r for r in roots if r["name"] == old["name"]), None)
+            if mine is None:
+                roots.append(old)
+            else:
+                keep_foreign(mine, old)
+    with open(path, "w", encoding="utf-8") as f:
         f.write("[\n" + ",\n".join(" " + dump(r, 1) for r in roots) + "\n]\n")
 
 

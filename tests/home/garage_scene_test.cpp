@@ -10,6 +10,7 @@
 #include "app/game_scenes.h"
 #include "data/equipment_tables.h"
 #include "data/world_tables.h"
+#include "engine/input/input.h"
 #include "engine/node.h"
 #include "engine/prefs.h"
 #include "engine/render/material.h"
@@ -363,6 +364,23 @@ TEST_F(GarageSceneTest, PlayEquipsTheShownItemAndLeavesForTheRace) {
   EXPECT_TRUE(LoadingScene::Loading);
   EXPECT_EQ(LoadingScene::NextScene, "GameScene");
   for (int i = 0; i < 600 && LoadingScene::Loading; ++i) Frames(1);
+}
+
+// The back key leaves for the race scene, unless a scene load is already running.
+TEST_F(GarageSceneTest, TheBackKeyGoesBackUnlessASceneIsLoading) {
+  for (bool loading : {true, false}) {
+    SCOPED_TRACE(loading);
+    Weapons();
+    LoadingScene::Loading = loading;
+    LoadingScene::NextScene = "elsewhere";
+    engine::Input::FeedKey(engine::kBackKey, true);
+    Frames(1);
+    engine::Input::FeedKey(engine::kBackKey, false);
+    Frames(1);
+    EXPECT_EQ(LoadingScene::NextScene, loading ? "elsewhere" : "GameScene");
+    if (loading) LoadingScene::Loading = false;
+    for (int i = 0; i < 600 && LoadingScene::Loading; ++i) Frames(1);
+  }
 }
 
 TEST_F(GarageSceneTest, GemsShortHideThePanelUnderTheFreeGemsPopupUntilItCloses) {
