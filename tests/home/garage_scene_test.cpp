@@ -40,12 +40,18 @@
 namespace halvik {
 namespace {
 
+// The stand-alone platform with a rewarded video always ready, so a video the test finishes pays out.
+class VideoApp : public HalvikApplicationStandaloneImp {
+ public:
+  bool IsIncentivizedAdAvailable() override { return true; }
+};
+
 class GarageSceneTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
     engine::Screen::SetSize(720, 1280);
-    app = &engine::Node::Create("app").Add<HalvikApplicationStandaloneImp>();
+    app = &engine::Node::Create("app").Add<VideoApp>();
     ProgressionServices::application = app;
     GameManager::Init();
     Preload();
@@ -111,7 +117,7 @@ class GarageSceneTest : public WorldFixture {
     if (gems < now) GameManager::ReduceGem(now - gems, "test");
   }
 
-  HalvikApplicationStandaloneImp* app = nullptr;
+  VideoApp* app = nullptr;
 };
 
 TEST_F(GarageSceneTest, BothGaragesAreReachedThroughTheLoadingSceneAndLeadBackToTheRaceScene) {
