@@ -114,8 +114,13 @@ class HomeFixture : public progression_test::ProgressionFixture {
         Row<StringTemplate>({{"key", "@30002"}, {"text", "Free"}}),
         Row<StringTemplate>({{"key", "@3030"}, {"text", "OK"}}),
         Row<StringTemplate>({{"key", "@m"}, {"text", "Item"}}),
+        Row<StringTemplate>({{"key", "@7027"}, {"text", "Unlocks at level {0}"}}),
+        Row<StringTemplate>({{"key", "@7033"}, {"text", "Weapon of the event"}}),
+        Row<StringTemplate>({{"key", "@7034"}, {"text", "Ride of the event"}}),
+        Row<StringTemplate>({{"key", "@q1"}, {"text", "Rare"}}),
     });
-    SetTable<QualityTemplate>({Row<QualityTemplate>({{"key", "q1"}, {"R", "255"}, {"G", "128"}, {"B", "0"}})});
+    SetTable<QualityTemplate>(
+        {Row<QualityTemplate>({{"key", "q1"}, {"R", "255"}, {"G", "128"}, {"B", "0"}, {"description", "@q1"}})});
     SetTable<WeaponAttributeTemplate>({
         Row<WeaponAttributeTemplate>({{"key", "wa1"}, {"upgradeCoinCost", "11"}, {"refValue", "10"},
                                       {"features_robValue", "1"}, {"features_criticalPercen", "2"},
