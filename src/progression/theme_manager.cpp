@@ -16,6 +16,7 @@
 #include "progression/game_manager.h"
 #include "progression/player_gaming_grade_data.h"
 #include "progression/progression_services.h"
+#include "race/challenge_boss_panel.h"
 
 namespace halvik {
 

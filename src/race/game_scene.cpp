@@ -47,6 +47,7 @@
 #include "progression/shop_manager.h"
 #include "progression/theme_manager.h"
 #include "race/attack_cd_tips.h"
+#include "race/challenge_boss_panel.h"
 #include "race/drag_to_control_panel.h"
 #include "race/game_world_hp_bar.h"
 #include "race/game_world_level_info.h"

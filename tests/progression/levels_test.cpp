@@ -2,6 +2,7 @@
 
 #include "progression/player_gaming_grade_data.h"
 #include "progression_fixture.h"
+#include "race/challenge_boss_panel.h"
 #include "support/log_watch.h"
 
 namespace halvik {

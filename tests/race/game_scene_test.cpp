@@ -28,6 +28,7 @@
 #include "progression/progression_services.h"
 #include "progression/shop_manager.h"
 #include "progression/theme_manager.h"
+#include "race/challenge_boss_panel.h"
 #include "race/drag_to_control_panel.h"
 #include "race/game_scene.h"
 #include "world/curved_map_controller.h"
