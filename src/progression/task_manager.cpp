@@ -144,10 +144,14 @@ void TaskManager::ResetTask() {
 }
 
 void TaskManager::Save() {
+  WriteArchive();
+  engine::Prefs::Save();
+}
+
+void TaskManager::WriteArchive() {
   nlohmann::json list = nlohmann::json::array();
   for (auto& node : taskNodes) list.push_back(node->ToJson());
   SDKControllerBase::SetString(task_archives_key, list.dump());
-  engine::Prefs::Save();
 }
 
 void TaskManager::ResetRefreshTime() {

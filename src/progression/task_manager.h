@@ -65,6 +65,8 @@ class TaskManager : public engine::Component {
   bool canRefresh() const { return refreshRemainingTimes() == 0 && allTaskGetted(); }
   void ResetTask();
   void Save();
+  // Writes the archive into the store without saving it, for a caller whose next save carries it.
+  void WriteArchive();
   void ResetRefreshTime();
   void Complete(TaskType type, int value);
   void BeatPlayer() { Complete(TaskType::beat, 1); }
