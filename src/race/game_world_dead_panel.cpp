@@ -102,6 +102,7 @@ void GameWorldDeadPanel::Init(int coinRewardCount, bool beSlain,
 
   if (PublishSettingData::channelType() == ChannelType::QuarnelWeixinMini) {
     engine::Node& group = *vvcontinueTrans();
+    if (auto* rect = group.Get<engine::ui::Rect>()) rect->anchoredPosition();  // the layout's placement first
     engine::Vector3 at = group.localPosition();
     group.SetLocalPosition(engine::Vector3(at.x + 160, at.y, at.z));
     vvreliveTrans()->SetActive(true);

@@ -117,6 +117,8 @@ void GameWorldGemResultPanel::OnUpdate() {
 
 void GameWorldGemResultPanel::OnClickCancelAdsToggle(bool isOn) {
   engine::Node& label = *vvnextLevelText();
+  // A layout made this frame places its nodes at the first layout pass; read that placement now.
+  if (auto* rect = label.Get<engine::ui::Rect>()) rect->anchoredPosition();
   if (nextLevelTextPosX == 0) nextLevelTextPosX = label.localPosition().x;
   label.SetLocalPosition(engine::Vector3(isOn ? nextLevelTextPosX : 0, label.localPosition().y, 0));
   cancelAdTogIsOn = isOn;

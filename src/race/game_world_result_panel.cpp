@@ -129,13 +129,7 @@ void GameWorldResultPanel::Init(float time, int continues, int gems, int finishR
   const Driver* driver = mHost ? mHost->driver() : nullptr;
   const bool rob = driver && driver->RobCoinMul() > 0;
   const bool luck = mHost && mHost->LuckCoinMul() > 0;
-  std::string bonus;
-  if (rob && luck)
-    bonus = "\uFF08" + GameManager::GetText("@1013") + " " + GameManager::GetText("@1019") + "\uFF09";
-  else if (rob)
-    bonus = "\uFF08" + GameManager::GetText("@1013") + "\uFF09";
-  else if (luck)
-    bonus = "\uFF08" + GameManager::GetText("@1019") + "\uFF09";
+  const std::string bonus = BonusLabel(rob, luck);
   if (riders > 0) vvkillText_Text()->SetText(bonus);
   if (vehicles > 0) vvvehicleText_Text()->SetText(bonus);
 
@@ -178,6 +172,13 @@ void GameWorldResultPanel::Init(float time, int continues, int gems, int finishR
   }
 }
 
+std::string GameWorldResultPanel::BonusLabel(bool rob, bool luck) {
+  if (!rob && !luck) return "";
+  std::string names = rob ? GameManager::GetText("@1013") : "";
+  if (luck) names += (rob ? " " : "") + GameManager::GetText("@1019");
+  return "\uFF08" + names + "\uFF09";
+}
+
 void GameWorldResultPanel::OnUpdate() {
   engine::ui::Slider* bar = vvMultipleSlider_Slider().get();
   if (!bar) return;
@@ -193,6 +194,8 @@ void GameWorldResultPanel::OnUpdate() {
 
 void GameWorldResultPanel::OnClickCancelAdsToggle(bool isOn) {
   engine::Node& label = *vvnextLevelText();
+  // A layout made this frame places its nodes at the first layout pass; read that placement now.
+  if (auto* rect = label.Get<engine::ui::Rect>()) rect->anchoredPosition();
   if (nextLevelTextPosX == 0) nextLevelTextPosX = label.localPosition().x;
   label.SetLocalPosition(engine::Vector3(isOn ? nextLevelTextPosX : 0, label.localPosition().y, 0));
   cancelAdTogIsOn = isOn;

@@ -65,6 +65,9 @@ class GameWorldResultPanel final : public PopupPanel {
   void Init(float gameTime, int continueTimes, int gemCount, int rank, int defeatPlayerCount,
             int defeatVehicleCount, float coinMul, const MotorcycleHost* mHost);
 
+  // The names of the vehicle's coin bonuses, in full-width parentheses; empty for neither.
+  static std::string BonusLabel(bool rob, bool luck);
+
   void OnClickFree();
   void OnPressNoThanks();
   void OnClickNextLevel();
