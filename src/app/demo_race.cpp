@@ -21,6 +21,7 @@
 #include "framework/loading_scene.h"
 #include "framework/resource_collector.h"
 #include "progression/game_manager.h"
+#include "features/task_box.h"
 #include "race/game_scene.h"
 #include "race/game_world_challenge_boss_dead_panel.h"
 #include "race/game_world_dead_panel.h"
@@ -121,15 +122,15 @@ struct ResultPress {
   int gems = 0;
 };
 
-bool PressResult(ResultPress& press) {
+bool PressResult(ResultPress& press, int treasureGemsPaid) {
   if (auto* panel = engine::Scenes::FindFirst<GameWorldResultPanel>()) {
     press = {"GameWorldResultPanel", panel->coinRewardsCount, 0};
     panel->OnPressNoThanks();
     return true;
   }
   if (auto* panel = engine::Scenes::FindFirst<GameWorldGemResultPanel>()) {
-    // The race's gems, the treasure boxes' among them, end up in the wallet once.
-    press = {"GameWorldGemResultPanel", 0, panel->gemCount};
+    // The race's gems end up in the wallet once: the treasure boxes paid theirs at the hit.
+    press = {"GameWorldGemResultPanel", 0, panel->gemCount - treasureGemsPaid};
     panel->OnClickNoThanks();
     return true;
   }
@@ -188,6 +189,7 @@ bool PlayDemoRace(DemoRaceReport& report) {
         finger.Lift();
         lifted = true;
       }
+      if (auto* tasks = engine::Scenes::FindFirst<TaskBox>()) tasks->Close();
       PressContinue();
     } else if (lifted || live->gamePause) {
       // A continue waits for the touch that resumes the race.
@@ -230,15 +232,22 @@ bool PlayDemoRace(DemoRaceReport& report) {
   // claim pays and it hands back to the race, which leaves the scene.
   ResultPress press;
   bool pressed = false;
+  int coinsAtPopup = 0, gemsAtPopup = 0;
   for (int i = 0; i < kPopupFrames && report.finished; ++i) {
     engine::Engine::Tick(kFrameDelta);
     if (!pressed) {
-      pressed = PressResult(press);
+      // A daily task completed in the race shows its popup first; it is closed to go on.
+      if (auto* tasks = engine::Scenes::FindFirst<TaskBox>()) tasks->Close();
+      coinsAtPopup = GameManager::coin();
+      gemsAtPopup = GameManager::gem();
+      pressed = PressResult(press, live->treasureGemsPaid);
       continue;
     }
     if (LoadingScene::Loading || !live) break;
   }
   for (int i = 0; i < 5; ++i) engine::Engine::Tick(kFrameDelta);
+  report.popupCoinChange = GameManager::coin() - coinsAtPopup;
+  report.popupGemChange = GameManager::gem() - gemsAtPopup;
   report.popup = press.popup;
   report.shownCoins = press.coins;
   report.shownGems = press.gems;
@@ -262,8 +271,9 @@ int RunDemoRace() {
     std::printf("halvik-moto: result: no result popup; wallet %s coins, %s gems\n", Signed(report.coinChange).c_str(),
                 Signed(report.gemChange).c_str());
   } else {
-    std::printf("halvik-moto: result: %s pays %d coins, %d gems; wallet %s coins, %s gems\n", report.popup.c_str(),
-                report.shownCoins, report.shownGems, Signed(report.coinChange).c_str(),
+    std::printf("halvik-moto: result: %s pays %d coins, %d gems; wallet %s coins, %s gems (%s coins, %s gems over the race)\n",
+                report.popup.c_str(), report.shownCoins, report.shownGems, Signed(report.popupCoinChange).c_str(),
+                Signed(report.popupGemChange).c_str(), Signed(report.coinChange).c_str(),
                 Signed(report.gemChange).c_str());
   }
   std::fflush(stdout);

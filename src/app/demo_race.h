@@ -19,7 +19,10 @@ struct DemoRaceReport {
   // What the popup shows it pays with its plain claim, where it shows one.
   int shownCoins = 0;
   int shownGems = 0;
-  // The wallet after the claim minus the wallet at the first touch.
+  // The wallet after the claim minus the wallet as the popup opened, and minus the wallet at the first
+  // touch (the race's own payments too: treasure boxes, the urgent task).
+  int popupCoinChange = 0;
+  int popupGemChange = 0;
   int coinChange = 0;
   int gemChange = 0;
   // Gems the treasure boxes paid during the race.

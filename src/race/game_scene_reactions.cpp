@@ -175,7 +175,7 @@ void GameScene::OnGunAttackOver(float cd, int attackTimes) {
     node.SetAsFirstSibling();
     AttackCDTips& tips = node.Add<AttackCDTips>();
     scene->attackCooldownTips = &tips;
-    if (MotorcycleHost* v = scene->host.get()) tips.Show(cd, attackTimes, *v);
+    if (MotorcycleHost* vehicle = scene->host.get()) tips.Show(cd, attackTimes, *vehicle);
   });
 }
 
@@ -194,7 +194,7 @@ void GameScene::PayKillCoins(int count, engine::Vector3 from) {
   GameManager::FlyCoinFrom(onCanvas);
 }
 
-void GameScene::OnAIBeAttacked(Motorcycle* victim, Motorcycle* aggressor, int combo) {
+void GameScene::OnAIBeAttacked(Motorcycle* victim, Motorcycle*, int combo) {
   if (!victim) return;
   // Rivals can only be hit by the player, so every hit reported here is the player's.
   if (victim->HP <= 0) {

@@ -1,7 +1,6 @@
 // A whole race of each mode through the real scene with the demo's scripted finger: every death is
 // continued through the mode's continue popup, the race ends in its mode's result popup, whose plain
-// claim is pressed, and the wallet has changed by exactly what the popup shows (plus, on a normal level,
-// the treasure gems the race paid at the hit).
+// claim is pressed, and the wallet has changed by exactly what the popup shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,9 +74,9 @@ TEST_P(RaceFlowAutoplayTest, EndsInTheModesResultAndPaysWhatItShows) {
   EXPECT_TRUE(report.finished) << report.line;
   EXPECT_TRUE(ended) << report.line;
   EXPECT_EQ(report.popup, c.popup) << report.line;
-  EXPECT_EQ(report.coinChange, report.shownCoins) << report.line;
-  int raceGems = report.popup == std::string("GameWorldResultPanel") ? report.treasureGems : 0;
-  EXPECT_EQ(report.gemChange, report.shownGems + raceGems) << report.line;
+  EXPECT_EQ(report.popupCoinChange, report.shownCoins) << report.line;
+  EXPECT_EQ(report.popupGemChange, report.shownGems) << report.line;
+  EXPECT_GE(report.gemChange, report.treasureGems) << "the treasure gems were paid at the hit";
 }
 
 INSTANTIATE_TEST_SUITE_P(

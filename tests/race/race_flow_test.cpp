@@ -12,6 +12,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "features/task_box.h"
 #include "framework/loading_scene.h"
 #include "race/challenge_boss_panel.h"
 #include "race/game_world_challenge_boss_dead_panel.h"
@@ -278,6 +279,8 @@ TEST_P(RaceCompletionTest, OpensTheResultOfTheModeAndLevelType) {
   int open = 0;
   for (int i = 0; i < 300 && open == 0; ++i) {
     Frames(1);
+    // A daily task completed by now shows its popup first; closing it goes on to the result.
+    if (auto* tasks = engine::Scenes::FindFirst<TaskBox>()) tasks->Close();
     open = c.openPopups();
   }
   RealSeconds(1);
@@ -308,7 +311,12 @@ TEST_F(RaceFlowTest, TheLevelResultsCallbackCompletesTheLevelAndReloads) {
   game.currentLevel = LevelOfType(LevelType::normal);
   const int playTimes = ThemeManager::Instance().playTimes();
   game.OnGameCompleted();
-  GameWorldResultPanel* panel = WaitFor<GameWorldResultPanel>(5);
+  GameWorldResultPanel* panel = nullptr;
+  for (int i = 0; i < 300 && !panel; ++i) {
+    Frames(1);
+    if (auto* tasks = engine::Scenes::FindFirst<TaskBox>()) tasks->Close();
+    panel = engine::Scenes::FindFirst<GameWorldResultPanel>();
+  }
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->onResultCompleted);
   panel->onResultCompleted(*panel);
