@@ -1,8 +1,11 @@
 #include "app/demo_race.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "data/world_tables.h"
 #include "engine/engine.h"
@@ -12,10 +15,24 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/time.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "framework/halvik_utils.h"
 #include "framework/loading_scene.h"
 #include "framework/resource_collector.h"
+#include "progression/game_manager.h"
+#include "features/task_box.h"
 #include "race/game_scene.h"
+#include "race/game_world_challenge_boss_dead_panel.h"
+#include "race/game_world_dead_panel.h"
+#include "race/game_world_defeat_boss_panel.h"
+#include "race/game_world_gem_result_panel.h"
+#include "race/game_world_lottery_result_panel.h"
+#include "race/game_world_one_life_dead_panel.h"
+#include "race/game_world_one_life_result_panel.h"
+#include "race/game_world_result_panel.h"
 #include "race/scripted_finger.h"
+#include "world/boss.h"
 #include "world/game_world_map.h"
 #include "world/motorcycle_host.h"
 
@@ -25,8 +42,10 @@ namespace {
 constexpr float kFrameDelta = 1.0f / 60.0f;
 // Frames the scene switch and the track's build may take.
 constexpr int kSetupFrames = 1200;
-// Game seconds after which an unfinished race is called off.
-constexpr float kTimeLimit = 150.0f;
+// Game seconds after which an unfinished race is called off (continues included).
+constexpr float kTimeLimit = 400.0f;
+// Real frames a popup may take to load, open, pay and hand back.
+constexpr int kPopupFrames = 900;
 // A drag across the whole screen moves the target line this many world units (the scene's rule).
 constexpr float kDragWorldWidth = 16.0f;
 
@@ -48,6 +67,8 @@ bool SceneReady() {
   return map && map->elementsLoaded() && scene->host;
 }
 
+std::string Signed(int value) { return (value >= 0 ? "+" : "") + std::to_string(value); }
+
 // The finger on the touch area: it goes down in the middle of the screen and then drags sideways so the
 // scene's drag rule moves the vehicle's target line onto the lane the finger's judgement picks.
 class AutoplayFinger {
@@ -57,6 +78,7 @@ class AutoplayFinger {
     y_ = static_cast<float>(engine::Screen::height()) * 0.35f;
     engine::Input::FeedPointerDown(0, {x_, y_});
   }
+  void Lift() { engine::Input::FeedPointerUp(0, {x_, y_}); }
 
   void Steer(MotorcycleHost& host, const GameWorldMap& map) {
     // The lane judgement writes the vehicle's target; the scene's touch handling owns that field, so the
@@ -76,34 +98,120 @@ class AutoplayFinger {
   float y_ = 0;
 };
 
+// The continue popup of any mode, pressed on its continue; false when none is open.
+bool PressContinue() {
+  if (auto* panel = engine::Scenes::FindFirst<GameWorldDeadPanel>()) {
+    if (!panel->finished()) panel->OnClickPlay();
+    return true;
+  }
+  if (auto* panel = engine::Scenes::FindFirst<GameWorldOneLifeDeadPanel>()) {
+    panel->OnPressContinue();
+    return true;
+  }
+  if (auto* panel = engine::Scenes::FindFirst<GameWorldChallengeBossDeadPanel>()) {
+    panel->OnClickContinue(ChallengeBoss_HostRebirthBuff::Host_ATK_Up);
+    return true;
+  }
+  return false;
+}
+
+// The result popup that opened, pressed on its plain claim: its class name and what it shows it pays.
+struct ResultPress {
+  std::string popup;
+  int coins = 0;
+  int gems = 0;
+};
+
+bool PressResult(ResultPress& press, int treasureGemsPaid) {
+  if (auto* panel = engine::Scenes::FindFirst<GameWorldResultPanel>()) {
+    press = {"GameWorldResultPanel", panel->coinRewardsCount, 0};
+    panel->OnPressNoThanks();
+    return true;
+  }
+  if (auto* panel = engine::Scenes::FindFirst<GameWorldGemResultPanel>()) {
+    // The race's gems end up in the wallet once: the treasure boxes paid theirs at the hit.
+    press = {"GameWorldGemResultPanel", 0, panel->gemCount - treasureGemsPaid};
+    panel->OnClickNoThanks();
+    return true;
+  }
+  if (auto* panel = engine::Scenes::FindFirst<GameWorldOneLifeResultPanel>()) {
+    press = {"GameWorldOneLifeResultPanel", 0, 0};
+    panel->OnClickConfirm();
+    return true;
+  }
+  if (auto* panel = engine::Scenes::FindFirst<GameWorldLotteryResultPanel>()) {
+    // The first box is picked; it pays as it opens and shows the prize as "+n" beside its icon.
+    engine::Node* grids = HalvikUtils::FindNodeInAllChildren(engine::Ref<engine::Node>(&panel->node()), "grids");
+    if (!grids || grids->ChildCount() == 0) return false;
+    engine::Ref<engine::Node> cell(grids->Child(0));
+    panel->OnPressItem(*cell);
+    auto* count = HalvikUtils::FindComponent<engine::ui::Text>(cell, "count");
+    auto* icon = HalvikUtils::FindComponent<engine::ui::Image>(cell, "icon");
+    if (!count || !icon || !icon->sprite()) return false;
+    int amount = std::atoi(count->text().c_str() + (count->text().starts_with("+") ? 1 : 0));
+    bool gem = icon->sprite()->name() == "boxdiamond";
+    press = {"GameWorldLotteryResultPanel", gem ? 0 : amount, gem ? amount : 0};
+    panel->OnPressNothanks();
+    return true;
+  }
+  if (auto* panel = engine::Scenes::FindFirst<GameWorldDefeatBossPanel>()) {
+    press = {"GameWorldDefeatBossPanel", panel->coinCount, panel->gemCount};
+    panel->OnClickNoThanks();
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-int RunDemoRace() {
+bool PlayDemoRace(DemoRaceReport& report) {
+  report = {};
   for (int i = 0; i < kSetupFrames && !SceneReady(); ++i) engine::Engine::Tick(kFrameDelta);
   GameScene* scene = GameScene::current();
   if (!SceneReady() || !scene) {
-    std::fprintf(stderr, "halvik-moto: the demo race cannot start: %s\n",
-                 scene ? "the track or the player's vehicle is not ready" : "no race scene is loaded");
-    return 1;
+    report.line = scene ? "the track or the player's vehicle is not ready" : "no race scene is loaded";
+    return false;
   }
   engine::Ref<GameScene> live(scene);
-  GameScene::onRaceEvent = Say;
+  report.started = true;
   AutoplayFinger finger;
+  const int coinsBefore = GameManager::coin();
+  const int gemsBefore = GameManager::gem();
   finger.Press();
   engine::Engine::Tick(kFrameDelta);
   double start = engine::Time::time();
-  while (live && !live->raceOver() && engine::Time::time() - start < kTimeLimit) {
-    MotorcycleHost* host = live->host.get();
-    GameWorldMap* map = live->vvMapRoot_GameWorldMap();
-    if (host && map) finger.Steer(*host, *map);
+  bool lifted = false;
+  // Race, continuing every death, until the race is completed.
+  while (live && !live->raceFinished() && engine::Time::time() - start < kTimeLimit) {
+    if (live->raceOver()) {
+      // Dying: the continue popup opens a second of game time later; its video pays at once here.
+      if (!lifted) {
+        finger.Lift();
+        lifted = true;
+      }
+      if (auto* tasks = engine::Scenes::FindFirst<TaskBox>()) tasks->Close();
+      PressContinue();
+    } else if (lifted || live->gamePause) {
+      // A continue waits for the touch that resumes the race.
+      if (!lifted) finger.Lift();
+      engine::Engine::Tick(kFrameDelta);
+      finger.Press();
+      lifted = false;
+    } else {
+      MotorcycleHost* host = live->host.get();
+      GameWorldMap* map = live->vvMapRoot_GameWorldMap();
+      if (host && map) finger.Steer(*host, *map);
+    }
     engine::Engine::Tick(kFrameDelta);
   }
-  GameScene::onRaceEvent = nullptr;
   if (!live) {
-    std::fprintf(stderr, "halvik-moto: the race scene went away during the race\n");
-    return 1;
+    report.line = "the race scene went away during the race";
+    return false;
   }
   double elapsed = engine::Time::time() - start;
+  report.finished = live->raceFinished();
+  report.continues = live->continueTimes;
+  report.treasureGems = live->treasureGemsPaid;
   GameWorldMap* map = live->vvMapRoot_GameWorldMap();
   int racers = map ? static_cast<int>(map->players().size()) : 0;
   MotorcycleHost* host = live->host.get();
@@ -117,10 +225,58 @@ int RunDemoRace() {
     line += "unfinished after " + Seconds(elapsed);
   }
   line += ", rank " + std::to_string(rank) + " of " + std::to_string(racers) + ", kills " +
-          std::to_string(live->killPlayerCount) + ", deaths " + std::to_string(live->raceOver() && !live->raceFinished() ? 1 : 0);
-  std::printf("halvik-moto: %s\n", line.c_str());
-  engine::Input::FeedPointerUp(0, {0, 0});
-  engine::Engine::Tick(kFrameDelta);
+          std::to_string(live->killPlayerCount) + ", deaths " + std::to_string(live->continueTimes);
+  if (!lifted) finger.Lift();
+
+  // The result step: the rating and task steps go straight on here; the popup loads, then its plain
+  // claim pays and it hands back to the race, which leaves the scene.
+  ResultPress press;
+  bool pressed = false;
+  int coinsAtPopup = 0, gemsAtPopup = 0;
+  for (int i = 0; i < kPopupFrames && report.finished; ++i) {
+    engine::Engine::Tick(kFrameDelta);
+    if (!pressed) {
+      // A daily task completed in the race shows its popup first; it is closed to go on.
+      if (auto* tasks = engine::Scenes::FindFirst<TaskBox>()) tasks->Close();
+      coinsAtPopup = GameManager::coin();
+      gemsAtPopup = GameManager::gem();
+      pressed = PressResult(press, live->treasureGemsPaid);
+      continue;
+    }
+    if (LoadingScene::Loading || !live) break;
+  }
+  for (int i = 0; i < 5; ++i) engine::Engine::Tick(kFrameDelta);
+  report.popupCoinChange = GameManager::coin() - coinsAtPopup;
+  report.popupGemChange = GameManager::gem() - gemsAtPopup;
+  report.popup = press.popup;
+  report.shownCoins = press.coins;
+  report.shownGems = press.gems;
+  report.coinChange = GameManager::coin() - coinsBefore;
+  report.gemChange = GameManager::gem() - gemsBefore;
+  report.line = line;
+  return pressed;
+}
+
+int RunDemoRace() {
+  GameScene::onRaceEvent = Say;
+  DemoRaceReport report;
+  PlayDemoRace(report);
+  GameScene::onRaceEvent = nullptr;
+  if (!report.started) {
+    std::fprintf(stderr, "halvik-moto: the demo race cannot start: %s\n", report.line.c_str());
+    return 1;
+  }
+  std::printf("halvik-moto: %s\n", report.line.c_str());
+  if (report.popup.empty()) {
+    std::printf("halvik-moto: result: no result popup; wallet %s coins, %s gems\n", Signed(report.coinChange).c_str(),
+                Signed(report.gemChange).c_str());
+  } else {
+    std::printf("halvik-moto: result: %s pays %d coins, %d gems; wallet %s coins, %s gems (%s coins, %s gems over the race)\n",
+                report.popup.c_str(), report.shownCoins, report.shownGems, Signed(report.popupCoinChange).c_str(),
+                Signed(report.popupGemChange).c_str(), Signed(report.coinChange).c_str(),
+                Signed(report.gemChange).c_str());
+  }
+  std::fflush(stdout);
   return 0;
 }
 

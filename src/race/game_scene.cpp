@@ -92,7 +92,6 @@ Item* ShopItemAt(const std::vector<Item*>& items, std::size_t index, const char*
   return nullptr;
 }
 
-Motorcycle* RacerOf(engine::Node* node) { return node ? node->GetInParent<Motorcycle>() : nullptr; }
 
 // "YYYY-MM-DD" of today's local date, the form the daily keys are written in.
 std::string TodayText() {
@@ -147,12 +146,13 @@ CustomButton* GameScene::vvgoback_CustomButton() {
   return n ? n->Get<CustomButton>() : nullptr;
 }
 
+CustomButton* GameScene::vvacc_CustomButton() {
+  engine::Node* n = vvaccBtn().get();
+  return n ? n->Get<CustomButton>() : nullptr;
+}
+
 GameScene::GameScene() = default;
 GameScene::~GameScene() = default;
-
-void GameScene::Tell(const std::string& text) const {
-  if (onRaceEvent) onRaceEvent(text);
-}
 
 void GameScene::OnCreate() {
   SceneBase::OnCreate();
@@ -488,9 +488,19 @@ MotorcycleHost* GameScene::CreateMotorHost(engine::Vector3 pos) {
 }
 
 void GameScene::SubscribeHost(MotorcycleHost& vehicle) {
-  vehicle.onBeAttacked.Add(*this, [this](Motorcycle* victim, Motorcycle* aggressor, int combo) {
-    OnHostBeAttacked(victim, aggressor, combo);
+  vehicle.onHangTimeEnter.Add(this, &GameScene::OnHangTimeEnter);
+  vehicle.onHangTimeExit.Add(this, &GameScene::OnHangTimeExit);
+  vehicle.onBeAttacked.Add(this, &GameScene::OnHostBeAttacked);
+  vehicle.onAccelerate.Add(this, &GameScene::OnHostAccelerate);
+  engine::Ref<MotorcycleHost> self(&vehicle);
+  triggerAttackToken_ = vehicle.onTriggerAttack.Add(*this, [this, self] {
+    if (MotorcycleHost* v = self.get()) OnHostTriggerAttack(*v);
   });
+  vehicle.onHitAI.Add(this, &GameScene::OnHostHitAI);
+  vehicle.onHitObstacle.Add(this, &GameScene::OnHostHitObstacle);
+  vehicle.onStartJump.Add(this, &GameScene::OnHostStartJump);
+  vehicle.onGetRocket.Add(this, &GameScene::OnHostGetRocket);
+  if (Driver* rider = vehicle.driver()) rider->onGunAttackOver.Add(this, &GameScene::OnGunAttackOver);
 }
 
 // Touch.
@@ -567,10 +577,6 @@ void GameScene::OnSensitivityChanged() {
   if (MotorcycleHost* v = host.get()) v->mcf_horizontal_sensitivity = GameManager::sensitivityValue();
 }
 
-void GameScene::OnRealNameStateChanged() {
-  if (auto n = vvrealNameBtn()) n->SetActive(GameManager::sNeedRealNameVerified);
-}
-
 // Race start.
 
 void GameScene::PlayGame() {
@@ -586,6 +592,7 @@ void GameScene::PlayGame() {
     v->StartCapacity();
     if (sceneMode == SceneMode::challenge) v->StartRush(99999, false);
   }
+  SetCameraFarView();
   if (TokenBox* bar = TokenBox::instance.get()) bar->Hide();
   if (GameWorldHPBar* bar = hpbar.get()) bar->Show();
   if (GameWorldLevelInfo* hud = levelInfo.get()) {
@@ -606,6 +613,7 @@ void GameScene::PlayGame() {
   HideGoback();
   ShowPause();
   if (auto n = vvHomePage()) n->SetActive(false);
+  ShowAccBtn();
   if (PublishSettingData::channelType() == ChannelType::Douyin)
     if (auto n = vvimitateText()) n->SetActive(true);
   SDKControllerBase::Track(TrackType::startLevel);
@@ -741,14 +749,14 @@ void GameScene::ShowButton(engine::Node& button, bool show, float delay) {
   if (show) {
     if (!button.activeSelf()) rect->SetAnchoredPosition(engine::Vector2(awayX, at.y));
     button.SetActive(true);
-    engine::Tween::AnchorPosX(*rect, homeX, 0.3f).SetEase(engine::Ease::OutBack).SetDelay(delay).SetUpdate(true);
+    engine::Tween::AnchorPosX(*rect, homeX, 0.6f).SetEase(engine::Ease::OutBounce).SetDelay(delay).SetUpdate(true);
     return;
   }
   if (!button.activeSelf()) return;
   engine::Ref<engine::ui::Rect> placement(rect);
-  engine::Tween::AnchorPosX(*rect, awayX, 0.3f)
-      .SetEase(engine::Ease::InBack)
-      .SetDelay(delay)
+  // Out at once, whatever the delay.
+  engine::Tween::AnchorPosX(*rect, awayX, 0.15f)
+      .SetEase(engine::Ease::Linear)
       .SetUpdate(true)
       .OnComplete([node, placement, homeX] {
         engine::Node* n = node.get();
@@ -830,89 +838,9 @@ void GameScene::OnClickGoback() {
 
 void GameScene::OnUpdate() {
   SceneBase::OnUpdate();
+  if (GameManager::isAccMode) CalculateAccSliderTimer();
   if (!LoadingScene::Loading && engine::Input::GetKeyUp(engine::kBackKey))
     if (HalvikApplication* app = ProgressionServices::application) app->QuitApp();
-}
-
-// World reactions that decide a race.
-
-void GameScene::OnVehicleCrash(MapUnitVehicle*, const engine::Collision& collision) {
-  engine::RigidBody* body = collision.rigidBody.get();
-  if (!body) return;
-  Motorcycle* racer = RacerOf(&body->node());
-  if (!racer || racer->isFever()) return;
-  if (racer->hasShield()) {
-    racer->ExpendShield();
-  } else if (racer->alive()) {
-    racer->Death(0);
-  }
-  if (racer == host.get() && racer->HP <= 0) ExcuteDeath("car");
-}
-
-void GameScene::OnWalkerCrash(MapUnitWalker*, engine::Collider* collider) {
-  if (!collider) return;
-  Motorcycle* racer = RacerOf(&collider->node());
-  if (!racer || racer->isFever()) return;
-  if (racer->hasShield()) {
-    racer->ExpendShield();
-  } else if (racer->alive()) {
-    racer->Death(0);
-  }
-  if (racer == host.get() && racer->HP <= 0) ExcuteDeath("walker");
-}
-
-void GameScene::OnDeathZone(MapUnitDeathZone*, const engine::Collision& collision) {
-  Motorcycle* racer = RacerOf(collision.node.get());
-  if (!racer) return;
-  if (racer->alive()) racer->Death(0);
-  if (racer == host.get() && racer->HP <= 0) {
-    isStrikedDeathZone = true;
-    ExcuteDeath("deathZone");
-  }
-}
-
-void GameScene::OnGemGetted() { ++gemRewardCount; }
-
-void GameScene::OnVehicleBeAttacked(MapUnitVehicle* vehicle, Motorcycle* aggressor, int) {
-  if (!vehicle || !aggressor || aggressor != host.get()) return;
-  if (!vehicle->alive()) ++killVehicleCount;
-  if (GameWorldLevelInfo* hud = levelInfo.get()) hud->ShowAttackVehicle(*vehicle);
-}
-
-void GameScene::OnAIBeAttacked(Motorcycle* victim, Motorcycle* aggressor, int) {
-  if (!victim) return;
-  if (victim->HP <= 0 && aggressor && aggressor == host.get()) {
-    ++killPlayerCount;
-    Tell("a rival is killed by the player");
-  }
-  if (auto* rival = dynamic_cast<MotorcycleAI*>(victim))
-    if (GameWorldLevelInfo* hud = levelInfo.get()) hud->ShowAttackAI(*rival);
-}
-
-void GameScene::OnHostBeAttacked(Motorcycle* victim, Motorcycle*, int) {
-  if (victim && victim->HP <= 0) ExcuteDeath(IsBossLevel ? "BOSS" : "AI");
-}
-
-void GameScene::ExcuteDeath(const std::string& type) {
-  if (raceOver_) return;
-  raceOver_ = true;
-  deathType = type;
-  if (MotorcycleHost* v = host.get()) {
-    deathRank = v->rank;
-    deadHost = &v->node();
-  }
-  UnregistScreenEvent();
-  if (GameWorldMap* map = vvMapRoot_GameWorldMap()) map->Stop();
-  Tell("the player dies (" + type + ")");
-}
-
-void GameScene::OnGameCompleted() {
-  if (raceOver_) return;
-  raceOver_ = true;
-  raceFinished_ = true;
-  UnregistScreenEvent();
-  if (GameWorldMap* map = vvMapRoot_GameWorldMap()) map->Stop();
-  Tell("the player finishes");
 }
 
 // Teardown.

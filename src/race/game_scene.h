@@ -18,6 +18,7 @@
 #include "engine/object.h"
 #include "framework/scene_base.h"
 #include "framework/ui_binding.h"
+#include "platform/halvik_application.h"
 
 namespace engine {
 class Camera;
@@ -32,6 +33,8 @@ class PointerEventData;
 
 namespace halvik {
 
+enum class UrgentTaskType : int;
+
 class AttackCDTips;
 class Boss;
 class BossTemplate;
@@ -42,7 +45,9 @@ class GameWorldHPBar;
 class GameWorldLevelInfo;
 class GameWorldMap;
 class LevelTemplate;
+class GameWorldResultPanel;
 class MapUnitDeathZone;
+class MapUnitJumpPlatform;
 class MapUnitVehicle;
 class MapUnitWalker;
 class Motorcycle;
@@ -129,11 +134,31 @@ class GameScene final : public SceneBase {
   float countDownTime = 0;
   int countDownTotalTime = 0;
 
-  // The race is over for the player (finished or dead); set by the completion and death steps.
-  bool raceOver() const { return raceOver_; }
-  bool raceFinished() const { return raceFinished_; }
+  // The player is dying or dead (from the death report until a continue) or the race is completed.
+  bool raceOver() const { return dying_ || completed_; }
+  bool raceFinished() const { return completed_; }
   // Told what happens in the race, one sentence at a time (the headless demo prints them).
   static inline std::function<void(const std::string&)> onRaceEvent;
+
+  // Time scale, camera and the speed-up button.
+  void ShakeCamera(HalvikApplication::TapticImpactType tapticImpactType);
+  void SetCameraFarView();
+  void SetCameraNearView();
+  void SetCameraBulletTime(bool enabled);
+  void SetVignettingActive(bool enabled, float duration);
+  void ExitBulletTime();
+  void ShowAccBtn();
+  void OnClickAccBtn();
+  void CalculateAccSliderTimer();
+  void ShowAccSlider();
+  void HideAccSlider();
+  void HideAccBtn();
+
+  // The end of a race.
+  void TriggerFailed(const std::string& deathType);
+  void OnGameCompleted();
+  // Game seconds since the race started (slow motion and pauses count at their scale).
+  float RaceDuration() const;
 
   // Node accessors (the layout's contract).
   HALVIK_VV_NAMED(FullScreenEvent, "WholeScreenEvent")
@@ -186,6 +211,7 @@ class GameScene final : public SceneBase {
   engine::Camera* vvCanvasCamera();
   CustomButton* vvpause_CustomButton();
   CustomButton* vvgoback_CustomButton();
+  CustomButton* vvacc_CustomButton();
 
  private:
   friend class GameSceneTestAccess;
@@ -218,7 +244,7 @@ class GameScene final : public SceneBase {
   void StartRaceAnalytics();
   void ShowLevelTip();
 
-  // The world's lethal contacts (any racer) and the race's end.
+  // Reactions to the world's events.
   void OnVehicleCrash(MapUnitVehicle* vehicle, const engine::Collision& collision);
   void OnWalkerCrash(MapUnitWalker* walker, engine::Collider* collider);
   void OnDeathZone(MapUnitDeathZone* zone, const engine::Collision& collision);
@@ -226,10 +252,49 @@ class GameScene final : public SceneBase {
   void OnVehicleBeAttacked(MapUnitVehicle* vehicle, Motorcycle* aggressor, int combo);
   void OnAIBeAttacked(Motorcycle* victim, Motorcycle* aggressor, int combo);
   void OnHostBeAttacked(Motorcycle* victim, Motorcycle* aggressor, int combo);
+  void OnHostHitAI(float strength);
+  void OnHostHitObstacle();
+  void OnHostStartJump();
+  void OnHostAccelerate(bool start);
+  void OnHostTriggerAttack(MotorcycleHost& vehicle);
+  void OnHostGetRocket(engine::Collider& collider);
+  void OnGunAttackOver(float cd, int attackTimes);
+  // A kill's coins: the tip over the player's rider and the coins flying from `from` (a world point).
+  void PayKillCoins(int count, engine::Vector3 from);
+  void ShowCombKill(int comb);
+  void ShowRevenge();
+  void ExcuteUrgentTask(UrgentTaskType type);
+  void TakeUrgentTaskRewards();
+  // True the first time `racer` reaches `unit` in this race.
+  bool FirstStrike(const engine::Object& unit, Motorcycle& racer);
   void OnRealNameStateChanged();
-  void ExcuteDeath(const std::string& type);
-  void OnGameCompleted();
   void Tell(const std::string& text) const;
+
+  // Bullet time.
+  void OnHangTimeEnter(MapUnitJumpPlatform* jumpingPlatform);
+  void OnHangTimeExit();
+  void OnTreasureArrived();
+  void OnBulletTimeShot(engine::ui::PointerEventData& eventData);
+  void OnAccResult(bool success);
+  // Tween of the main camera's local pose.
+  void MoveCamera(engine::Vector3 position, engine::Vector3 euler, float duration, bool unscaled);
+
+  // Death, continue and completion.
+  void OnShowTaskPanelBeforeContinue();
+  void OpenContinuePopup();
+  void OnContinue(const std::string& behavior);
+  void OnGiveUp(const std::string& behavior);
+  void OnShowRateInGame();
+  void OnNormalTaskStep();
+  void OnShowNormalResult();
+  void OnLevelResultClosed(GameWorldResultPanel& panel);
+  void OnShowChallengeResult();
+  void OnShowNewyearLotteryResult();
+  void OnShowChallengeBossResult();
+  // The boss's HP as a share of its template's, 0 without a boss.
+  float BossHPShare() const;
+  void CountFailure();
+  float CoinMul(bool withGrade) const;
 
   // Tokens of the static hooks, removed at the teardown.
   std::uint64_t vehicleCrashToken_ = 0, vehicleHitToken_ = 0, walkerToken_ = 0, gemToken_ = 0,
@@ -239,8 +304,16 @@ class GameScene final : public SceneBase {
   std::vector<std::pair<engine::Ref<engine::Node>, float>> buttonHomes_;
   // The theme object of the modes that make their own (newyear, challenge_boss).
   std::unique_ptr<Theme> ownTheme_;
-  bool raceOver_ = false;
-  bool raceFinished_ = false;
+  // From the death report to the continue; a completion meanwhile is ignored.
+  bool dying_ = false;
+  bool completed_ = false;
+  // The racers each walker and death zone has already dealt with.
+  std::vector<std::pair<engine::Ref<const engine::Object>, engine::Ref<Motorcycle>>> struck_;
+  std::uint64_t triggerAttackToken_ = 0;
+  // Taken at the death: the vehicle's component is gone by the time the continue popup opens.
+  float deathCoinMul_ = 0;
+  engine::Vector3 deadHostPosition_;
+  engine::Ref<engine::Node> victoryEffect_;
 };
 
 }  // namespace halvik

@@ -105,13 +105,14 @@ TEST_F(GameWorldResultPanelScreenshotTest, TheLevelResultOpensOverAFinishedRace)
   ASSERT_TRUE(scene->host);
   MotorcycleHost& host = *scene->host;
 
-  int completed = 0;
-  GameWorldResultPanel::Create(*scene->vvPopupLayer(), 40.0f, 0, 12, host.rank, 3, 1, 0.25f, host,
-                               [&](GameWorldResultPanel&) { ++completed; });
-  engine::Engine::Run(2);
+  // The race opens its level result itself, a second of game time after the finish.
   GameWorldResultPanel* panel = nullptr;
-  for (GameWorldResultPanel* found : engine::Scenes::FindAll<GameWorldResultPanel>(true)) panel = found;
+  for (int i = 0; i < 300 && !panel; ++i) {
+    engine::Engine::Run(1);
+    panel = engine::Scenes::FindFirst<GameWorldResultPanel>(true);
+  }
   ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(engine::Scenes::FindAll<GameWorldResultPanel>(true).size(), 1u);
   EXPECT_EQ(panel->node().parent(), scene->vvPopupLayer().get());
 
   eye->SetEnabled(true);
@@ -137,7 +138,7 @@ TEST_F(GameWorldResultPanelScreenshotTest, TheLevelResultOpensOverAFinishedRace)
     EXPECT_GT(box.area(), 20) << "the block lies on the screen";
     EXPECT_GT(ChangedShare(*withPopup, *withoutPopup, box), 0.3f) << "the block is drawn";
   }
-  EXPECT_EQ(completed, 0) << "nothing is paid before a press";
+  EXPECT_FALSE(panel->rewarded()) << "nothing is paid before a press";
   EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty());
 }
 
