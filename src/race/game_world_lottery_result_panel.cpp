@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -169,7 +170,7 @@ void GameWorldLotteryResultPanel::OnPressItem(engine::Node& cell) {
     Tips::Show(GameManager::GetText("@29016"), 500, 32, 2);
     if (closed) {
       engine::Tween::Complete(*closed);
-      engine::Tween::PunchPosition(*closed, {16, 0, 0}, 1, 10, 1);
+      engine::Tween::PunchPosition(*closed, {16, 0, 0}, 1, 10, 1).SetTarget(*closed);
     }
     return;
   }
@@ -226,7 +227,8 @@ void GameWorldLotteryResultPanel::OnPressItem(engine::Node& cell) {
     GameManager::SetNewyearLotteryTimes(GameManager::newyearLotteryTimes() + 1);
     RefreshProbabilityTips();
     parameters.emplace_back("newyear_rewardType", "smallreward");
-    parameters.emplace_back("newyear_rewardid", prize ? prize->key : std::string());
+    // The row's key lives with the table; the event keeps a view of it.
+    parameters.emplace_back("newyear_rewardid", prize ? std::string_view(prize->key) : std::string_view());
   }
   GameManager::Track("gt_newyear_reward", parameters);
   SDKController::ShowFullPageAd(0.75f);
