@@ -54,6 +54,12 @@ void SetShown(engine::Ref<engine::Node> node, bool shown) {
 
 ShareBox* FirstShareBox() { return engine::Scenes::FindFirst<ShareBox>(true); }
 
+std::string PlusCount(int count) {
+  std::string text = std::to_string(count);
+  text.insert(text.begin(), '+');
+  return text;
+}
+
 }  // namespace
 
 void GameWorldLotteryResultPanel::Create(engine::Node& parent) {
@@ -192,7 +198,7 @@ void GameWorldLotteryResultPanel::OnPressItem(engine::Node& cell) {
       iconImage->SetSprite(PanexAtlas::GetSprite("boxdiamond"));
       GameManager::FlyGemFrom(icon);
       GameManager::AddGem(lottery.gemReward, "lottery");
-      if (count) count->SetText("+" + std::to_string(lottery.gemReward));
+      if (count) count->SetText(PlusCount(lottery.gemReward));
     } else {
       iconImage->SetSprite(PanexAtlas::GetSprite(motorData->templateRow().icon));
       if (auto* place = icon.Get<engine::ui::Rect>()) place->SetSizeDelta({250, 250});
@@ -212,7 +218,7 @@ void GameWorldLotteryResultPanel::OnPressItem(engine::Node& cell) {
         prizes.empty() ? nullptr : prizes[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(prizes.size())))];
     const bool gem = prize && prize->type == NewyearRewardType::gem;
     const int amount = prize ? prize->count : 0;
-    if (count) count->SetText("+" + std::to_string(amount));
+    if (count) count->SetText(PlusCount(amount));
     iconImage->SetSprite(PanexAtlas::GetSprite(gem ? "boxdiamond" : "boxcoin"));
     if (gem) {
       GameManager::FlyGemFrom(icon);
