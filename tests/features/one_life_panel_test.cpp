@@ -232,7 +232,12 @@ TEST_F(OneLifePanelTest, AllNineClearedGrantTheMotorcycleAndClose) {
   EXPECT_EQ(GameManager::gem(), gems + 360);
   EXPECT_EQ(ChallengeManager::instance().completedLevelCount(), 0);
   EXPECT_FALSE(Shown(panel, "frame"));
-  EXPECT_EQ(panel.vvrewardIcon_Image()->sprite(), PanexAtlas::GetSprite("motor_road_runner"));
+  // The prize display's own icon shows the motorcycle; the share box's icon keeps its currency.
+  engine::Node& prizeIcon = *panel.vvrewardShow()->Find("rewardIcon");
+  EXPECT_EQ(prizeIcon.Get<engine::ui::Image>()->sprite(), PanexAtlas::GetSprite("motor_road_runner"));
+  ShareBox* share = engine::Scenes::FindFirst<ShareBox>(true);
+  ASSERT_NE(share, nullptr);
+  EXPECT_NE(share->rewardIcon->sprite(), PanexAtlas::GetSprite("motor_road_runner"));
   Frames(70);
   EXPECT_EQ(closed, 0);
   EXPECT_FALSE(panel.vvclose_CustomButton()->enabled()) << "no redraw re-enables the buttons";
