@@ -163,6 +163,10 @@ void OneLifePanel::Refresh(ChallengeManager::State state) {
   }
 }
 
+engine::Ref<engine::ui::Image> OneLifePanel::vvrewardIcon_Image() {
+  return engine::Ref<engine::ui::Image>(HalvikUtils::FindComponent<engine::ui::Image>(vvrewardShow(), "rewardIcon"));
+}
+
 void OneLifePanel::OnPressChallenge() {
   if (leaving_) return;
   SDKControllerBase::Track(TrackData::TrackType::onClickOneLifePanelPlay);

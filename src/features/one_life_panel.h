@@ -89,8 +89,9 @@ class OneLifePanel final : public PopupPanel {
   HALVIK_VV_COMPONENT(getRewards, CustomButton)
   HALVIK_VV(rewardShow)
   HALVIK_VV_COMPONENT(rewardShow, CanvasGroup)
-  HALVIK_VV(rewardIcon)
-  HALVIK_VV_COMPONENT(rewardIcon, Image)
+  // The prize display's icon, looked up below "rewardShow": the share box has an icon of the same name
+  // that a search of the whole layout meets first.
+  engine::Ref<Image> vvrewardIcon_Image();
 
  private:
   void Collect();

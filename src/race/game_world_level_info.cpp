@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect.h"
+#include "features/one_life_levels_info.h"
 #include "framework/halvik_utils.h"
 #include "framework/panex_atlas.h"
 #include "progression/challenge_manager.h"
@@ -169,7 +170,7 @@ void GameWorldLevelInfo::SetLevelTypeAndMode(LevelType type, GameScene::SceneMod
               engine::Log::Warning("GameWorldLevelInfo: the challenge progress strip did not load");
               return;
             }
-            engine::Templates::Instantiate(*done.result(), holder.get());
+            engine::Templates::Instantiate(*done.result(), holder.get()).Add<OneLifeLevelsInfo>();
           });
       break;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,12 @@ void SetShown(engine::Ref<engine::Node> node, bool shown) {
 }
 
 ShareBox* FirstShareBox() { return engine::Scenes::FindFirst<ShareBox>(true); }
+
+std::string PlusCount(int count) {
+  std::string text = std::to_string(count);
+  text.insert(text.begin(), '+');
+  return text;
+}
 
 }  // namespace
 
@@ -169,7 +176,7 @@ void GameWorldLotteryResultPanel::OnPressItem(engine::Node& cell) {
     Tips::Show(GameManager::GetText("@29016"), 500, 32, 2);
     if (closed) {
       engine::Tween::Complete(*closed);
-      engine::Tween::PunchPosition(*closed, {16, 0, 0}, 1, 10, 1);
+      engine::Tween::PunchPosition(*closed, {16, 0, 0}, 1, 10, 1).SetTarget(*closed);
     }
     return;
   }
@@ -191,7 +198,7 @@ void GameWorldLotteryResultPanel::OnPressItem(engine::Node& cell) {
       iconImage->SetSprite(PanexAtlas::GetSprite("boxdiamond"));
       GameManager::FlyGemFrom(icon);
       GameManager::AddGem(lottery.gemReward, "lottery");
-      if (count) count->SetText("+" + std::to_string(lottery.gemReward));
+      if (count) count->SetText(PlusCount(lottery.gemReward));
     } else {
       iconImage->SetSprite(PanexAtlas::GetSprite(motorData->templateRow().icon));
       if (auto* place = icon.Get<engine::ui::Rect>()) place->SetSizeDelta({250, 250});
@@ -211,7 +218,7 @@ void GameWorldLotteryResultPanel::OnPressItem(engine::Node& cell) {
         prizes.empty() ? nullptr : prizes[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(prizes.size())))];
     const bool gem = prize && prize->type == NewyearRewardType::gem;
     const int amount = prize ? prize->count : 0;
-    if (count) count->SetText("+" + std::to_string(amount));
+    if (count) count->SetText(PlusCount(amount));
     iconImage->SetSprite(PanexAtlas::GetSprite(gem ? "boxdiamond" : "boxcoin"));
     if (gem) {
       GameManager::FlyGemFrom(icon);
@@ -226,7 +233,8 @@ void GameWorldLotteryResultPanel::OnPressItem(engine::Node& cell) {
     GameManager::SetNewyearLotteryTimes(GameManager::newyearLotteryTimes() + 1);
     RefreshProbabilityTips();
     parameters.emplace_back("newyear_rewardType", "smallreward");
-    parameters.emplace_back("newyear_rewardid", prize ? prize->key : std::string());
+    // The row's key lives with the table; the event keeps a view of it.
+    parameters.emplace_back("newyear_rewardid", prize ? std::string_view(prize->key) : std::string_view());
   }
   GameManager::Track("gt_newyear_reward", parameters);
   SDKController::ShowFullPageAd(0.75f);

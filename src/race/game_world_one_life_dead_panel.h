@@ -66,8 +66,6 @@ class GameWorldOneLifeDeadPanel final : public PopupPanel {
   void LoadLevelsInfo();
 
   bool finished_ = false;
-  // A video is on screen for this popup; its result decides.
-  bool waitingVideo_ = false;
 };
 
 }  // namespace halvik

@@ -1,0 +1,128 @@
+// The one-life and star-war popups drawn offscreen with the shipped tables and layouts, once their
+// openings have played; each picture is written next to the test's temporary files (HALVIK_SCREENSHOT_DIR
+// chooses the folder) to be looked at.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/render/render_fixture.h"
+#include "engine/scene.h"
+#include "engine/ui/canvas.h"
+#include "features/one_life_panel.h"
+#include "framework/custom_button.h"
+#include "framework/sample_sound_2d.h"
+#include "platform/halvik_application_standalone.h"
+#include "progression/challenge_manager.h"
+#include "progression/game_manager.h"
+#include "progression/progression_services.h"
+#include "progression/shop_manager.h"
+#include "progression/theme_manager.h"
+#include "race/game_world_lottery_result_panel.h"
+#include "race/game_world_one_life_dead_panel.h"
+#include "race/game_world_one_life_result_panel.h"
+
+namespace halvik {
+namespace {
+
+constexpr int kShotWidth = 405;
+constexpr int kShotHeight = 720;
+
+class OneLifeScreenshotTest : public render_test::OffscreenTest {
+ protected:
+  void SetUp() override {
+    if (!render_test::SharedWindow()) {
+      engine::WindowOptions options;
+      options.width = kShotWidth;
+      options.height = kShotHeight;
+      options.offscreen = true;
+      options.vsync = false;
+      std::string error;
+      render_test::DrawingAllocations drawing;
+      render_test::SharedWindow() = engine::Window::Open(options, &error);
+    }
+    OffscreenTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    engine::Prefs::DeleteAll();
+    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
+    app = &engine::Node::Create("app").Add<HalvikApplicationStandaloneImp>();
+    ProgressionServices::application = app;
+    GameManager::Init();
+  }
+  void TearDown() override {
+    SampleSound2D::OnKey2Audio = nullptr;
+    ProgressionServices::application = nullptr;
+    ShopManager::Reset();
+    ThemeManager::Reset();
+    GameManager::ResetForTests();
+    engine::Prefs::DeleteAll();
+    OffscreenTest::TearDown();
+  }
+
+  engine::Node& Canvas() {
+    engine::Node& node = engine::Node::Create("Canvas");
+    node.Add<engine::ui::Canvas>();
+    node.Add<engine::ui::CanvasScaler>().referenceResolution = {720, 1280};
+    return node;
+  }
+
+  HalvikApplicationStandaloneImp* app = nullptr;
+};
+
+TEST_F(OneLifeScreenshotTest, EachPopupOpensInTheWindow) {
+  struct Screen {
+    const char* name;
+    std::function<void(engine::Node& canvas)> open;
+  };
+  const Screen screens[] = {
+      {"one_life_panel",
+       [](engine::Node& canvas) {
+         ChallengeManager& run = ChallengeManager::instance();
+         run.Start();
+         run.SetLevelIndex(3);
+         OneLifePanel::Create(&canvas, nullptr, nullptr);
+       }},
+      {"one_life_dead_panel",
+       [](engine::Node& canvas) {
+         ChallengeManager& run = ChallengeManager::instance();
+         run.Start();
+         run.SetLevelIndex(4);
+         run.SetRemainingTimes(2);
+         GameWorldOneLifeDeadPanel::Create(canvas, nullptr, nullptr);
+       }},
+      {"one_life_result_panel",
+       [](engine::Node& canvas) {
+         ChallengeManager& run = ChallengeManager::instance();
+         run.Start();
+         run.SetLevelIndex(2);
+         GameWorldOneLifeResultPanel::Create(canvas);
+       }},
+      {"lottery_result_panel",
+       [](engine::Node& canvas) {
+         engine::Random::Seed(3);
+         GameWorldLotteryResultPanel::Create(canvas);
+         engine::Engine::Run(2);
+         if (auto* panel = engine::Scenes::FindFirst<GameWorldLotteryResultPanel>()) {
+           CustomButton& cell = *panel->vvgrids()->Child(1)->Get<CustomButton>();
+           cell.onClickWithSender.Invoke(cell);
+         }
+       }},
+  };
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    engine::Node& canvas = Canvas();
+    screen.open(canvas);
+    auto image = Frame(60);
+    ASSERT_TRUE(image);
+    render_test::SaveShot(*image, std::string(screen.name) + ".png");
+    engine::Destroy(canvas);
+    engine::Engine::Run(1);
+  }
+}
+
+}  // namespace
+}  // namespace halvik
