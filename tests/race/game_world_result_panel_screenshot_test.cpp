@@ -103,7 +103,6 @@ TEST_F(GameWorldResultPanelScreenshotTest, TheLevelResultOpensOverAFinishedRace)
   map.onGameCompleted.Invoke();
   ASSERT_TRUE(scene->raceFinished());
   ASSERT_TRUE(scene->host);
-  MotorcycleHost& host = *scene->host;
 
   // The race opens its level result itself, a second of game time after the finish.
   GameWorldResultPanel* panel = nullptr;
