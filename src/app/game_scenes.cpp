@@ -42,6 +42,7 @@ void RegisterScenes(bool) {
   halvik::RegisterGameScenes();
   halvik::RegisterSceneFile(kFirstScene, "scenes/Startup.json");
   engine::Scenes::Register("GameScene", [](engine::Scene&) { BuildGameScene(); });
+  halvik::RegisterSceneFile("GradeRewardScene", "scenes/GradeRewardScene.json");
 }
 
 }  // namespace halvik
