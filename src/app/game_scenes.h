@@ -8,6 +8,8 @@ namespace halvik {
 
 inline constexpr std::string_view kFirstScene = "Startup";
 inline constexpr std::string_view kGameSceneFile = "scenes/GameScene.json";
+inline constexpr std::string_view kMotorcycleSceneFile = "scenes/MotorcycleScene.json";
+inline constexpr std::string_view kWeaponSceneFile = "scenes/WeaponScene.json";
 
 // `withView` is kept for the callers that draw; every scene builds the same with or without a window.
 void RegisterScenes(bool withView);
