@@ -1,11 +1,13 @@
 #include "features/grade_reward_line.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "data/enum_names.h"
 #include "engine/assets.h"
 #include "engine/image/sprite.h"
 #include "engine/log.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "features/grade_reward.h"
 #include "progression/grade_design_data.h"

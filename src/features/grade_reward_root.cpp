@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "engine/text/format.h"
 #include "features/grade_reward_line.h"

@@ -5,6 +5,7 @@
 
 #include "engine/assets.h"
 #include "engine/node.h"
+#include "engine/template_fields.h"
 #include "engine/templates.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
