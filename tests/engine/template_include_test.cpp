@@ -41,6 +41,7 @@ class TemplateIncludeTest : public testing_support::EngineFixture {
     EngineFixture::SetUp();
     Assets::Clear();
     gSeen = &seen;
+    packaged.Write("catalog.json", "[]");
     packaged.Write("resources/Inc/Bar.json", R"({"name": "Bar", "layer": 5, "position": [9, 9, 9],
       "components": [{"type": "IncludeWitness", "label": "bar"}],
       "children": [{"name": "button"}, {"name": "dot", "active": false}]})");
@@ -89,6 +90,7 @@ TEST_F(TemplateIncludeTest, AnIncludedLayoutIsBuiltInPlaceUnderTheIncludingNodes
 }
 
 TEST_F(TemplateIncludeTest, AMissingLayoutOrACycleLeavesAPlainNodeAndAnError) {
+  testing_support::ExpectLog(LogLevel::Error, "Asset 'Inc/Nowhere' couldn't be loaded");
   testing_support::ExpectLog(LogLevel::Error, "'Inc/Nowhere' did not load");
   testing_support::ExpectLog(LogLevel::Error, "nests too deep");
   testing_support::ExpectLog(LogLevel::Warning, "carries components or children of its own");

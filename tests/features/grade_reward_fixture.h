@@ -13,6 +13,7 @@
 #include "engine/app.h"
 #include "engine/assets.h"
 #include "framework/panex_atlas.h"
+#include "framework/sample_sound_2d.h"
 #include "home/home_fixture.h"
 #include "progression/grade_design_data.h"
 #include "progression/player_gaming_grade_data.h"
@@ -46,8 +47,10 @@ class GradeFixture : public home_test::HomeFixture {
     PanexAtlas::Clear();
     GradeDesignData::Unload();
     HomeFixture::SetUp();
+    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
   }
   void TearDown() override {
+    SampleSound2D::OnKey2Audio = nullptr;
     HomeFixture::TearDown();
     GradeDesignData::Unload();
     PlayerGamingGradeData::Ins().gradeData.clear();

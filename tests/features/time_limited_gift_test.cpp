@@ -33,6 +33,14 @@ class TimeLimitedGiftTest : public home_test::HomeFixture {
     SampleSound2D::OnKey2Audio = nullptr;
     HomeFixture::TearDown();
   }
+  void WriteTables() override {
+    HomeFixture::WriteTables();
+    using progression_test::Row;
+    progression_test::SetTable<StringTemplate>({Row<StringTemplate>({{"key", "@130001"}, {"text", "Top weapon"}}),
+                                                Row<StringTemplate>({{"key", "@130002"}, {"text", "Gem pack"}}),
+                                                Row<StringTemplate>({{"key", "@15002"}, {"text", "No video"}}),
+                                                Row<StringTemplate>({{"key", "@m"}, {"text", "Item"}})});
+  }
   static void Qualify(int played, int dailyGiftVideos) {
     SDKControllerBase::SetInt("gamePlayTimes", played);
     ThemeManager::Reset();

@@ -94,7 +94,7 @@ class BottomLayerTest : public home_test::HomeFixture {
 
   // The bar built into a scene of that name, its start step run and its dots arrived.
   BottomLayer& BarIn(const std::string& sceneName) {
-    engine::Scenes::CreateEmpty(sceneName);
+    engine::Scenes::SetActive(engine::Scenes::CreateEmpty(sceneName));
     auto layout = engine::Assets::Load<engine::ObjectTemplate>("UI/Prefabs/BottomLayer");
     engine::Node& canvas = engine::Node::Create("Canvas");
     canvas.Add<engine::ui::Canvas>();
