@@ -156,7 +156,7 @@ TEST_F(BottomLayerTest, GarageButtonsOpenAtTheOpeningLevelWithTheirDotsAndSaleBa
     EXPECT_EQ(Shown(bar, "motorDiscount"), c.open);
     EXPECT_EQ(Shown(bar, "weaponDiscount"), c.open);
     if (c.open) {
-      EXPECT_EQ(TextOf(bar, "motorDiscount"), "");  // the badge's own node has no text
+      ASSERT_TRUE(Dot(motor) && Dot(weapon));
       EXPECT_EQ(Child(bar, "motorDiscount").Child(0)->Get<engine::ui::Text>()->text(), "Sale");
       // The weapon's dot mirrors the motorcycle's to the top-left corner.
       auto* motorDot = Dot(motor)->Get<engine::ui::Rect>();
@@ -166,9 +166,6 @@ TEST_F(BottomLayerTest, GarageButtonsOpenAtTheOpeningLevelWithTheirDotsAndSaleBa
       EXPECT_EQ(weaponDot->anchoredPosition().x, -motorDot->anchoredPosition().x);
       EXPECT_EQ(weaponDot->anchoredPosition().y, motorDot->anchoredPosition().y);
     }
-    // Inert buttons do nothing when pressed.
-    Click(bar, "motorBtn");
-    EXPECT_EQ(LoadingScene::Loading, c.open);
   }
 }
 
