@@ -62,7 +62,8 @@ void TimeLimitedGift::OnCreate() {
 
 void TimeLimitedGift::OnStart() {
   const int dailyGiftVideos = SDKControllerBase::GetInt("DailyGift_" + engine::Clock::TodayText());
-  if (ThemeManager::Instance().playTimes() > 3 && dailyGiftVideos > 2) {
+  // Before the game data is up (a layout on its own) nobody takes part.
+  if (GameManager::config && ThemeManager::Instance().playTimes() > 3 && dailyGiftVideos > 2) {
     if (lastTime == 0) {
       HideGift();
     } else if (IsOffer(state)) {

@@ -69,7 +69,10 @@ void BottomLayer::ShowDiscount(engine::Node& badge) {
 }
 
 void BottomLayer::OnStart() {
-  const ConstantTemplate* constant = GameManager::config ? GameManager::config->constant : nullptr;
+  // The looks come from the player's state; before the game data is up (a layout on its own) the bar
+  // keeps the layout's.
+  if (!GameManager::config) return;
+  const ConstantTemplate* constant = GameManager::config->constant;
   const int openLevel = constant ? constant->Home_Motor_OpenLevel : 0;
   const bool garagesOpen = ThemeManager::Instance().playTimes() >= openLevel;
   engine::Node& motor = *vvmotorBtn();
