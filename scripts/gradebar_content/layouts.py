@@ -66,7 +66,7 @@ def dot_hint():
 def grade_badge():
     stars = [node("star%d" % i, [rect(**CENTRE, anchoredPosition=[-56 + 28 * i, -34], sizeDelta=[26, 26]),
                                  img("grade_star", [0, 0, 0, 1])]) for i in range(5)]
-    return node("HomeGradeBadge", [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], anchoredPosition=[0, -210],
+    return node("HomeGradeBadge", [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], anchoredPosition=[0, -330],
                                         sizeDelta=[280, 120]),
                                    {"type": "GradeController",
                                     "rewardSprites": ["UI/game#game_coin3", "UI/game#game_diamond3", "UI/game#home_flag2"]}], [
