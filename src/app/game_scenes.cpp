@@ -71,6 +71,7 @@ void RegisterScenes(bool) {
     BuildGarageScene<MotorcycleScene>("MotorcycleScene", kMotorcycleSceneFile);
   });
   engine::Scenes::Register("WeaponScene", [](engine::Scene&) { BuildGarageScene<WeaponScene>("WeaponScene", kWeaponSceneFile); });
+  halvik::RegisterSceneFile("GradeRewardScene", "scenes/GradeRewardScene.json");
 }
 
 }  // namespace halvik

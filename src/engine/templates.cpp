@@ -10,6 +10,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/assets.h"
 #include "engine/guard.h"
 #include "engine/lifecycle.h"
 #include "engine/log.h"
@@ -46,7 +47,13 @@ struct Made {
 struct Instance {
   const std::string& source;
   std::vector<Made> made;
+  // Layouts included by address, kept while the instance is built: its components read their JSON.
+  std::vector<std::shared_ptr<ObjectTemplate>> included = {};
+  int includeDepth = 0;
 };
+
+// Deeper than this an include is taken for a cycle.
+constexpr int kMaxIncludeDepth = 16;
 
 Quaternion ReadRotation(const Json& value, Quaternion fallback, const std::string& source) {
   if (!value.is_array()) return fallback;
@@ -144,11 +151,15 @@ void AttachComponents(Node& node, const Json& list, Instance& instance) {
   }
 }
 
+Node& BuildIncluded(const Json& j, const Json& address, Node* parent, Instance& instance,
+                    const std::optional<LocalPose>& pose);
+
 Node& BuildNode(const Json& j, Node* parent, Instance& instance, const std::optional<LocalPose>& pose) {
   if (!j.is_object()) {
     Log::Error("Template '" + instance.source + "': a node should be a JSON object, not " + j.dump());
     return Node::Create("Node", parent);
   }
+  if (auto include = j.find("include"); include != j.end()) return BuildIncluded(j, *include, parent, instance, pose);
   NodeFields f = FindNodeFields(j);
   std::string_view name = f.name && f.name->is_string() ? std::string_view(f.name->get_ref<const std::string&>()) : "Node";
   Node& node = Node::Create(name, parent);
@@ -168,6 +179,35 @@ Node& BuildNode(const Json& j, Node* parent, Instance& instance, const std::opti
       }
     }
   }
+  return node;
+}
+
+// A node {"include": address, ...} is the layout at that address, built as part of this template; the
+// including node's own name, layer, tag, active flag and pose replace the layout root's.
+Node& BuildIncluded(const Json& j, const Json& address, Node* parent, Instance& instance,
+                    const std::optional<LocalPose>& pose) {
+  NodeFields own = FindNodeFields(j);
+  auto fallback = [&](const std::string& why) -> Node& {
+    Log::Error("Template '" + instance.source + "': " + why);
+    Node& node = Node::Create(own.name && own.name->is_string() ? own.name->get_ref<const std::string&>() : "Node", parent);
+    ReadNodeFields(node, own, instance.source);
+    return node;
+  };
+  if (!address.is_string()) return fallback("an include should name a layout, not " + address.dump());
+  const std::string& key = address.get_ref<const std::string&>();
+  if (instance.includeDepth >= kMaxIncludeDepth) return fallback("the include of '" + key + "' nests too deep");
+  if (own.components || own.children)
+    Log::Warning("Template '" + instance.source + "': the include of '" + key +
+                 "' carries components or children of its own; they are left out");
+  std::shared_ptr<ObjectTemplate> layout = Assets::Load<ObjectTemplate>(key);
+  if (!layout) return fallback("the included layout '" + key + "' did not load");
+  instance.included.push_back(layout);
+  ++instance.includeDepth;
+  Node& node = BuildNode(layout->json(), parent, instance, pose);
+  --instance.includeDepth;
+  if (own.name && own.name->is_string()) node.SetName(own.name->get_ref<const std::string&>());
+  ReadNodeFields(node, own, instance.source);
+  if (pose) node.SetLocalPose(pose->position, pose->rotation);
   return node;
 }
 

@@ -13,6 +13,12 @@
 // root itself); one that names a component adds "component": "Type". References resolve after the whole
 // tree exists, before any creation step runs. A component may carry "enabled": false.
 //
+// A node {"name": "Bar", "include": "UI/Prefabs/Bar", "position": [...]} is the layout loaded by that
+// key (synchronously), built in place as part of this template, so one layout can sit in several scene
+// files; the including node's name, layer, tag, active flag and pose replace those of the layout's root.
+// A reference inside an included layout resolves from the including template's root, so included
+// layouts find their nodes by name.
+//
 // A component type declares its fields once, as a FieldList (engine/template_fields.h builds the
 // entries); its reader and its Describe both walk that list, and a key in a template that no field of
 // the component reads is logged as a warning with the template's address.

@@ -63,13 +63,17 @@ void PlayerGamingGradeData::InItAssetsData() {
   LoadData();
 }
 
-void PlayerGamingGradeData::SaveData() {
+void PlayerGamingGradeData::WriteData() {
   std::string states;
   for (const GamingGradeData& grade : gradeData) {
     if (!states.empty()) states += ';';
     states += std::to_string(grade.hasGetReward);
   }
   engine::Prefs::SetString(kStatesKey, states);
+}
+
+void PlayerGamingGradeData::SaveData() {
+  WriteData();
   engine::Prefs::Save();
 }
 
@@ -91,9 +95,14 @@ void PlayerGamingGradeData::SetStarCount(int star) {
 int PlayerGamingGradeData::GetStarCount() { return engine::Prefs::GetInt(kStarsKey, 0); }
 
 void PlayerGamingGradeData::GetGradeReward(int gradeIndex) {
+  MarkGradeReward(gradeIndex);
+  engine::Prefs::Save();
+}
+
+void PlayerGamingGradeData::MarkGradeReward(int gradeIndex) {
   for (GamingGradeData& grade : gradeData)
     if (grade.gradeLevel == gradeIndex) grade.hasGetReward = 1;
-  SaveData();
+  WriteData();
 }
 
 bool PlayerGamingGradeData::HasNoGetReward() {

@@ -25,6 +25,8 @@ class PlayerGamingGradeData {
   // First run: grade 1 claimable, all others not reached; then LoadData.
   void InItAssetsData();
   void SaveData();
+  // Writes the states to the store without saving it.
+  void WriteData();
   const std::vector<GamingGradeData>& GetAllGamingGradeData();
 
   // Adds stars and makes every grade up to the one reached claimable unless already claimed.
@@ -32,6 +34,8 @@ class PlayerGamingGradeData {
   int GetStarCount();
   // Marks the grade with that number claimed on the list as last loaded; does not check its state.
   void GetGradeReward(int gradeIndex);
+  // The same mark, written to the store without saving it: the caller's grant that follows saves both.
+  void MarkGradeReward(int gradeIndex);
   bool HasNoGetReward();
   // The state at list position `index` (0-based); 0 past the end.
   int GetRewardState(int index);

@@ -30,6 +30,7 @@
 #include "engine/ui/text.h"
 #include "engine/input/input.h"
 #include "features/pause_popup.h"
+#include "features/time_limited_gift.h"
 #include "framework/custom_button.h"
 #include "framework/halvik_utils.h"
 #include "framework/loading_scene.h"
@@ -121,8 +122,7 @@ void GameScene::Enter(SceneMode mode, bool isHostDeadBack) {
   sceneMode = mode;
   GameManager::KillTimeScale();
   LoadingScene::GotoScene("GameScene", "LoadingScene");
-  // The time-limited gift's give-up hook belongs to the gift, which is not built yet.
-  (void)isHostDeadBack;
+  if (mode == SceneMode::normal && isHostDeadBack) TimeLimitedGift::OnHostDeadBack();
 }
 
 PanexEvent* GameScene::vvFullScreenEvent_PanexEvent() {
