@@ -246,15 +246,14 @@ namespace {
 // The sign-in button's dot: on while a row is left and open, off from a claim until the next midnight
 // (seen within a second), and off for good once every row is claimed.
 TEST_F(DailySigninTest, TheSignInButtonDotShowsWhileARowIsOpen) {
-  // This branch ships no dot layout: the button logs that and keeps the dot it was given.
-  testing_support::ExpectLog(engine::LogLevel::Error, "HomeDotHint");
-  testing_support::ExpectLog(engine::LogLevel::Error, "the dot layout did not load");
   engine::Node& button = engine::Node::Create("signin", popupLayer);
-  auto& dot = engine::Node::Create("HomeDotHint", &button);
   auto& signin = button.Add<GameWorldSigninButton>();
-  signin.dotHint = engine::Ref<engine::Node>(&dot);
   Frames(2);
   EXPECT_EQ(signin.maxTimes, 10);
+  ASSERT_TRUE(signin.dotHint) << "the dot layout is loaded onto the button";
+  engine::Node& dot = *signin.dotHint;
+  EXPECT_EQ(dot.name(), "HomeDotHint");
+  EXPECT_EQ(dot.parent(), &button);
   EXPECT_TRUE(dot.activeSelf());
   GameManager::SetSigninTimes(1);
   EXPECT_FALSE(dot.activeSelf()) << "a claim turns the dot off at once";

@@ -383,7 +383,8 @@ TEST_F(GameWorldResultPanelTest, TheShareBoxOffersThirtyPerCentAndTheGradeBonusS
       Frames(2);
       auto* icon = Child(panel, "gradeIcon").Get<engine::ui::Image>();
       ASSERT_TRUE(icon->sprite());
-      EXPECT_EQ(icon->sprite()->texture()->width(), 64) << "the grade's badge arrived";
+      EXPECT_NE(icon->sprite()->source().find("textures/grade/"), std::string::npos)
+          << "the grade's badge arrived, not " << icon->sprite()->source();
     }
     Close(panel);
   }
