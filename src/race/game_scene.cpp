@@ -392,13 +392,15 @@ void GameScene::WhenBoss(std::function<void(Boss&)> step) {
 }
 
 void GameScene::InitNormalMode() {
-  // The home page builds itself here once it exists; the race needs the player's vehicle.
+  ShowSetting();
+  RegistHomePageButtonEvent();
+  UnlockHomeButtons();
   host = CreateMotorHost(engine::Vector3(0, 0, 0));
 }
 
 void GameScene::InitOneLifeMode() {
   ShowGoback();
-  if (auto n = vvsetting()) ShowButton(*n, false, 0);
+  HideSetting();
   if (TokenBox* bar = TokenBox::instance.get()) bar->Hide();
   if (auto n = vvHomePage()) n->SetActive(false);
   host = CreateMotorHost(engine::Vector3(0, 0, 0));
@@ -609,9 +611,10 @@ void GameScene::PlayGame() {
     }
     hud->gameWorldMap = map;
   }
-  if (auto n = vvsetting()) ShowButton(*n, false, 0);
+  HideSetting();
   HideGoback();
   ShowPause();
+  UnregistHomePageButtonEvent();
   if (auto n = vvHomePage()) n->SetActive(false);
   ShowAccBtn();
   if (PublishSettingData::channelType() == ChannelType::Douyin)

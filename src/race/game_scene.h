@@ -154,6 +154,16 @@ class GameScene final : public SceneBase {
   void HideAccSlider();
   void HideAccBtn();
 
+  // The home page: its entry buttons, the settings button, and the switch between the home page and a
+  // popup opened from it.
+  void RegistHomePageButtonEvent();
+  void UnregistHomePageButtonEvent();
+  void ShowSetting();
+  void HideSetting();
+  void HideBottomUI(bool hideTokenBox);
+  void ShowBottomUI();
+  void ShowChallengePanel();
+
   // The end of a race.
   void TriggerFailed(const std::string& deathType);
   void OnGameCompleted();
@@ -278,6 +288,23 @@ class GameScene final : public SceneBase {
   void OnAccResult(bool success);
   // Tween of the main camera's local pose.
   void MoveCamera(engine::Vector3 position, engine::Vector3 euler, float duration, bool unscaled);
+
+  // Home-page buttons.
+  struct HomeButton;
+  static const std::vector<HomeButton>& HomeButtons();
+  std::function<void()> ShowBottomUICallback();
+  void UnlockHomeButtons();
+  void OnClickSignin();
+  void OnClickTask();
+  void OnClickExchange();
+  void OnClickChallenge();
+  void OnClickStarWar();
+  void OnClickChallengeBoss();
+  void OnClickSetting();
+  void OnPressDailyShare();
+  void OnClickSideBar();
+  void OnClickDailyGift();
+  void OnClickNewGift();
 
   // Death, continue and completion.
   void OnShowTaskPanelBeforeContinue();

@@ -1,0 +1,221 @@
+// The home page's entry buttons: each opens its feature's popup (under "PopupLayer" unless the feature
+// places itself) and, for the popups that take the screen, switches the bottom UI away until the popup
+// closes. The settings button slides in with the home page and out when a popup or the race takes over.
+
+#include <functional>
+#include <string>
+
+#include "data/world_tables.h"
+#include "engine/node.h"
+#include "features/daily_gift_panel.h"
+#include "features/daily_share_panel.h"
+#include "features/daily_signin_page.h"
+#include "features/new_gift_panel.h"
+#include "features/one_life_panel.h"
+#include "features/setting_page.h"
+#include "features/side_bar_panel.h"
+#include "features/star_war_panel.h"
+#include "features/task_box.h"
+#include "framework/custom_button.h"
+#include "framework/token_box.h"
+#include "framework/tips.h"
+#include "home/mystic_shop_panel.h"
+#include "platform/publish_setting.h"
+#include "platform/sdk_controller.h"
+#include "platform/track_data.h"
+#include "progression/game_manager.h"
+#include "progression/theme_manager.h"
+#include "race/challenge_boss_panel.h"
+#include "race/game_scene.h"
+#include "race/game_world_level_info.h"
+
+namespace halvik {
+
+namespace {
+
+using Handler = void (GameScene::*)();
+
+CustomButton* ButtonOf(engine::Node* node) { return node ? node->Get<CustomButton>() : nullptr; }
+
+void FullPageAdOnWexley() {
+  if (PublishSettingData::channelType() == ChannelType::Wexley) SDKController::ShowFullPageAd(1);
+}
+
+void LockToast(const std::string& key, int openLevel) {
+  Tips::Show(GameManager::GetText(key, openLevel + 1), 500, 32, 2);
+}
+
+}  // namespace
+
+// The buttons of the home page and their handlers, in the order they are bound.
+struct GameScene::HomeButton {
+  engine::Ref<engine::Node> (GameScene::*node)();
+  Handler handler;
+};
+
+const std::vector<GameScene::HomeButton>& GameScene::HomeButtons() {
+  static const std::vector<HomeButton> buttons{
+      {&GameScene::vvsigninBtn, &GameScene::OnClickSignin},
+      {&GameScene::vvtaskBtn, &GameScene::OnClickTask},
+      {&GameScene::vvexchangeBtn, &GameScene::OnClickExchange},
+      {&GameScene::vvchallengeBtn, &GameScene::OnClickChallenge},
+      {&GameScene::vvstarWarBtn, &GameScene::OnClickStarWar},
+      {&GameScene::vvchallengeBossBtn, &GameScene::OnClickChallengeBoss},
+      {&GameScene::vvdailyShareBtn, &GameScene::OnPressDailyShare},
+      {&GameScene::vvsideBarBtn, &GameScene::OnClickSideBar},
+      {&GameScene::vvdailyGiftBtn, &GameScene::OnClickDailyGift},
+      {&GameScene::vvnewGiftBtn, &GameScene::OnClickNewGift},
+  };
+  return buttons;
+}
+
+void GameScene::RegistHomePageButtonEvent() {
+  UnregistHomePageButtonEvent();
+  for (const HomeButton& entry : HomeButtons())
+    if (CustomButton* button = ButtonOf((this->*entry.node)().get())) button->onClick.Add(this, entry.handler);
+}
+
+void GameScene::UnregistHomePageButtonEvent() {
+  for (const HomeButton& entry : HomeButtons())
+    if (CustomButton* button = ButtonOf((this->*entry.node)().get())) button->onClick.Remove(this, entry.handler);
+}
+
+void GameScene::ShowSetting() {
+  engine::Node* button = vvsetting().get();
+  CustomButton* click = ButtonOf(button);
+  if (!button || !click) return;
+  click->onClick.Remove(this, &GameScene::OnClickSetting);
+  click->onClick.Add(this, &GameScene::OnClickSetting);
+  ShowButton(*button, true, 0.15f);
+}
+
+void GameScene::HideSetting() {
+  engine::Node* button = vvsetting().get();
+  if (CustomButton* click = ButtonOf(button)) click->onClick.Remove(this, &GameScene::OnClickSetting);
+  if (button) ShowButton(*button, false, 0);
+}
+
+void GameScene::HideBottomUI(bool hideTokenBox) {
+  if (GameWorldLevelInfo* hud = levelInfo.get()) hud->Hide();
+  if (hideTokenBox)
+    if (TokenBox* bar = TokenBox::instance.get()) bar->Hide();
+  if (auto n = vvHomePage()) n->SetActive(false);
+  if (auto n = vvHidePage()) n->SetActive(true);
+  HideSetting();
+}
+
+void GameScene::ShowBottomUI() {
+  if (GameWorldLevelInfo* hud = levelInfo.get()) hud->Show();
+  if (TokenBox* bar = TokenBox::instance.get()) bar->Show();
+  if (auto n = vvHomePage()) n->SetActive(true);
+  if (auto n = vvHidePage()) n->SetActive(false);
+  ShowSetting();
+}
+
+std::function<void()> GameScene::ShowBottomUICallback() {
+  engine::Ref<GameScene> self(this);
+  return [self] {
+    if (GameScene* scene = self.get()) scene->ShowBottomUI();
+  };
+}
+
+void GameScene::UnlockHomeButtons() {
+  const ConstantTemplate* constant = GameManager::config ? GameManager::config->constant : nullptr;
+  if (!constant) return;
+  int playTimes = ThemeManager::Instance().playTimes();
+  activeChallengeBtn = playTimes >= constant->Home_Challenge_OpenLevel;
+  activeNewyearBtn = playTimes >= constant->Home_Newyear_OpenLevel;
+}
+
+void GameScene::OnClickSignin() {
+  FullPageAdOnWexley();
+  GameManager::TrackClickButton(GameManager::eTrackClickButtonType::signin);
+  SDKControllerBase::Track(TrackData::TrackType::onClickSignin);
+  HideBottomUI(false);
+  SigninPage::Create(vvPopupLayer().get(), ShowBottomUICallback(), [](bool) {});
+}
+
+void GameScene::OnClickTask() {
+  FullPageAdOnWexley();
+  GameManager::TrackClickButton(GameManager::eTrackClickButtonType::task);
+  SDKControllerBase::Track(TrackData::TrackType::onClickTask);
+  HideBottomUI(false);
+  auto show = ShowBottomUICallback();
+  TaskBox::Create(vvPopupLayer().get(), [show] {
+    show();
+    if (PublishSettingData::channelType() == ChannelType::QuarnelWeixinMini) SDKControllerBase::HideAllAds();
+  });
+}
+
+void GameScene::OnClickExchange() {
+  FullPageAdOnWexley();
+  HideBottomUI(false);
+  GameManager::TrackClickButton(GameManager::eTrackClickButtonType::ceremony);
+  SDKControllerBase::Track(TrackData::TrackType::onClickExchange);
+  MysticShopPanel::Create(vvPopupLayer().get(), ShowBottomUICallback(), [] {}, [] {});
+}
+
+void GameScene::ShowChallengePanel() {
+  if (engine::Node* finger = challengeFingerHint.get()) engine::Destroy(finger);
+  GameManager::SetGuideFirstClickChallenge(false);
+  HideBottomUI(false);
+  OneLifePanel::Create(vvPopupLayer().get(), ShowBottomUICallback(), [] {});
+}
+
+void GameScene::OnClickChallenge() {
+  FullPageAdOnWexley();
+  SDKControllerBase::Track(TrackData::TrackType::onClickChallenge);
+  if (!activeChallengeBtn) {
+    if (GameManager::config && GameManager::config->constant)
+      LockToast("@18004", GameManager::config->constant->Home_Challenge_OpenLevel);
+    return;
+  }
+  GameManager::TrackClickButton(GameManager::eTrackClickButtonType::challenge);
+  ShowChallengePanel();
+}
+
+void GameScene::OnClickStarWar() {
+  FullPageAdOnWexley();
+  SDKControllerBase::Track(TrackData::TrackType::onClickStarWar);
+  if (!activeNewyearBtn) {
+    if (GameManager::config && GameManager::config->constant)
+      LockToast("@18005", GameManager::config->constant->Home_Newyear_OpenLevel);
+    return;
+  }
+  if (engine::Node* finger = starWarFingerHint.get()) engine::Destroy(finger);
+  GameManager::SetGuideFirstClickNewyearBeast(false);
+  GameManager::TrackClickButton(GameManager::eTrackClickButtonType::newyear);
+  HideBottomUI(true);
+  StarWarPanel::Create(vvPopupLayer().get(), ShowBottomUICallback());
+}
+
+void GameScene::OnClickChallengeBoss() {
+  FullPageAdOnWexley();
+  SDKControllerBase::Track(TrackData::TrackType::onClickChallengeBoss);
+  if (engine::Node* finger = challengeBossFingerHint.get()) engine::Destroy(finger);
+  GameManager::SetGuideFirstClickChallengeBoss(false);
+  GameManager::TrackClickButton(GameManager::eTrackClickButtonType::challenge_boss);
+  HideBottomUI(true);
+  ChallengeBossPanel::Create(vvPopupLayer().get(), ShowBottomUICallback());
+}
+
+void GameScene::OnClickSetting() {
+  if (PublishSettingData::channelType() == ChannelType::QuarnelWeixinMini && ThemeManager::Instance().playTimes() == 0)
+    SDKControllerBase::HideAllAds();
+  HideBottomUI(true);
+  SettingPage::Create(vvPopupLayer().get(), ShowBottomUICallback());
+  SDKControllerBase::Track(TrackData::TrackType::onClickSetting);
+}
+
+void GameScene::OnPressDailyShare() {
+  SDKControllerBase::Track(TrackData::TrackType::onClickDailyShare);
+  DailySharePanel::Create(vvPopupLayer().get());
+}
+
+void GameScene::OnClickSideBar() { SideBarPanel::Create(nullptr); }
+
+void GameScene::OnClickDailyGift() { DailyGiftPanel::Create(vvTopLayer().get()); }
+
+void GameScene::OnClickNewGift() { NewGiftPanel::Create(vvTopLayer().get()); }
+
+}  // namespace halvik
