@@ -226,7 +226,7 @@ def canvas(popup_layer):
                         {"type": "CustomButton"}], [
             node("label", [stretch(), text("\u25c0 BACK", 26), outline()])]),
         node("BottomPage", [rect(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], sizeDelta=[-20, PANEL_HEIGHT],
-                                 anchoredPosition=[0, 10]),
+                                 anchoredPosition=[0, 140]),
                             {"type": "CanvasGroup", "alpha": 1, "interactable": True, "blocksRaycasts": True}]),
         node(popup_layer, [stretch()])])
 
