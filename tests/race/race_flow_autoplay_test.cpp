@@ -49,8 +49,8 @@ class RaceFlowAutoplayTest : public RaceFlowFixture, public ::testing::WithParam
 
 TEST_P(RaceFlowAutoplayTest, EndsInTheModesResultAndPaysWhatItShows) {
   const ModeCase& c = GetParam();
-  if (!LayoutShipped(c.continueLayout) || !LayoutShipped(c.resultLayout))
-    GTEST_SKIP() << "the mode's popups are not all shipped yet";
+  ASSERT_TRUE(LayoutShipped(c.continueLayout)) << c.continueLayout;
+  ASSERT_TRUE(LayoutShipped(c.resultLayout)) << c.resultLayout;
   GameScene::sceneMode = c.mode;
   if (c.mode == GameScene::SceneMode::normal) {
     testing_support::ExpectLog(engine::LogLevel::Warning, "weaponkey:");

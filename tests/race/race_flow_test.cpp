@@ -84,10 +84,7 @@ TEST_F(RaceFlowTest, ADeathIsHandledOnceAndOpensTheContinuePopup) {
   EXPECT_FALSE(game.vvFullScreenEvent_PanexEvent()->onPointerDown.HasListeners());
   game.OnGameCompleted();
   EXPECT_FALSE(game.raceFinished()) << "a completion while dying is ignored";
-  if (!shipped) {
-    RealSeconds(2);
-    GTEST_SKIP() << "the continue popup's layout is not shipped yet";
-  }
+  ASSERT_TRUE(shipped) << "the continue popup's layout is shipped";
   ASSERT_NE(WaitFor<GameWorldDeadPanel>(3), nullptr);
   EXPECT_EQ(engine::Scenes::FindAll<GameWorldDeadPanel>().size(), 1u);
   EXPECT_EQ(engine::Scenes::FindFirst<GameWorldDeadPanel>()->node().parent(), game.vvPopupLayer().get());
@@ -208,10 +205,7 @@ TEST_P(RaceContinuePopupTest, OpensTheModesPopup) {
   Up();
   Frames(2);
   game.TriggerFailed("AI");
-  if (!shipped) {
-    RealSeconds(2);
-    GTEST_SKIP() << c.layout << " is not shipped yet";
-  }
+  ASSERT_TRUE(shipped) << c.layout;
   bool open = false;
   for (int i = 0; i < 240 && !open; ++i) {
     Frames(1);
@@ -258,8 +252,7 @@ class RaceCompletionTest : public RaceFlowTest, public ::testing::WithParamInter
 // popup of the mode and level type; a second completion is ignored.
 TEST_P(RaceCompletionTest, OpensTheResultOfTheModeAndLevelType) {
   const CompletionCase& c = GetParam();
-  // A popup loaded by address remembers a failed load, so a missing layout is skipped before it is asked.
-  if (!LayoutShipped(c.layout)) GTEST_SKIP() << c.layout << " is not shipped yet";
+  ASSERT_TRUE(LayoutShipped(c.layout)) << c.layout;
   PrepareMode(c.mode);
   GameScene& game = Start();
   Up();
@@ -304,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The level result's callback records the level and reloads the race scene when no trial item is lent.
 TEST_F(RaceFlowTest, TheLevelResultsCallbackCompletesTheLevelAndReloads) {
-  if (!LayoutShipped(GameWorldResultPanel::kLayout)) GTEST_SKIP() << "the level result's layout is not shipped yet";
+  ASSERT_TRUE(LayoutShipped(GameWorldResultPanel::kLayout));
   GameScene& game = Start();
   Up();
   Frames(2);
