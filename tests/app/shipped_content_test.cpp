@@ -60,12 +60,13 @@ class ShippedContent : public testing_support::EngineFixture {
     log.Clear();
   }
 
-  // Makes the template's nodes, runs their first frames, and removes them again.
+  // Makes the template's nodes, runs their first frames, and removes them again (a popup may already
+  // have closed itself).
   void ExpectInstantiates(const std::shared_ptr<engine::ObjectTemplate>& tmpl, const std::string& where) {
     ASSERT_NE(tmpl, nullptr) << where << " does not load";
-    engine::Node& copy = engine::Templates::Instantiate(*tmpl);
+    engine::Ref<engine::Node> copy(&engine::Templates::Instantiate(*tmpl));
     Frames(2);
-    engine::Destroy(copy);
+    if (copy) engine::Destroy(copy);
     Frames(1);
     ExpectQuietLog(where);
   }
