@@ -41,10 +41,6 @@ TEST_F(DailyScreenshotTest, EachDailyPopupOpensInTheWindow) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "drawn only in builds without the address sanitizer";
 #endif
-  struct Screen {
-    const char* name;
-    std::function<void(engine::Node& canvas)> open;
-  };
   const Screen screens[] = {
       {"task_box",
        [](engine::Node& canvas) {
@@ -83,15 +79,7 @@ TEST_F(DailyScreenshotTest, EachDailyPopupOpensInTheWindow) {
       {"daily_gift_panel", [](engine::Node& canvas) { DailyGiftPanel::Create(&canvas); }},
       {"new_gift_panel", [](engine::Node& canvas) { NewGiftPanel::Create(&canvas); }},
   };
-  for (const Screen& screen : screens) {
-    SCOPED_TRACE(screen.name);
-    engine::Node& canvas = Canvas();
-    screen.open(canvas);
-    auto image = Shoot(screen.name);
-    ASSERT_TRUE(image);
-    engine::Destroy(canvas);
-    engine::Engine::Run(1);
-  }
+  ShootEach(screens);
 }
 
 }  // namespace

@@ -33,10 +33,6 @@ namespace {
 class OneLifeScreenshotTest : public popup_test::PopupScreenshotTest {};
 
 TEST_F(OneLifeScreenshotTest, EachPopupOpensInTheWindow) {
-  struct Screen {
-    const char* name;
-    std::function<void(engine::Node& canvas)> open;
-  };
   const Screen screens[] = {
       {"one_life_panel",
        [](engine::Node& canvas) {
@@ -71,15 +67,7 @@ TEST_F(OneLifeScreenshotTest, EachPopupOpensInTheWindow) {
          }
        }},
   };
-  for (const Screen& screen : screens) {
-    SCOPED_TRACE(screen.name);
-    engine::Node& canvas = Canvas();
-    screen.open(canvas);
-    auto image = Shoot(screen.name);
-    ASSERT_TRUE(image);
-    engine::Destroy(canvas);
-    engine::Engine::Run(1);
-  }
+  ShootEach(screens);
 }
 
 }  // namespace

@@ -40,10 +40,6 @@ class SettingScreenshotTest : public popup_test::PopupScreenshotTest {
 };
 
 TEST_F(SettingScreenshotTest, EachSettingsScreenOpensInTheWindow) {
-  struct Screen {
-    const char* name;
-    std::function<void(engine::Node& canvas)> open;
-  };
   const Screen screens[] = {
       {"setting_page", [](engine::Node& canvas) { SettingPage::Create(&canvas, nullptr); }},
       {"pause_page", [](engine::Node& canvas) { PausePage::Create(&canvas, nullptr, nullptr); }},
@@ -51,15 +47,7 @@ TEST_F(SettingScreenshotTest, EachSettingsScreenOpensInTheWindow) {
       {"reward_box", [](engine::Node&) { RewardPanel::Create(RewardPanel::RewardType::gem, 500); }},
       {"cheating_box", [](engine::Node&) { CheatingBox::Create(); }},
   };
-  for (const Screen& screen : screens) {
-    SCOPED_TRACE(screen.name);
-    engine::Node& canvas = Canvas();
-    screen.open(canvas);
-    auto image = Shoot(screen.name);
-    ASSERT_TRUE(image);
-    engine::Destroy(canvas);
-    engine::Engine::Run(1);
-  }
+  ShootEach(screens);
 }
 
 }  // namespace

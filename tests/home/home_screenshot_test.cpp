@@ -59,10 +59,6 @@ class HomeScreenshotTest : public popup_test::PopupScreenshotTest {
 
 // Each screen of the shop as the player meets it, for looking at.
 TEST_F(HomeScreenshotTest, EachShopScreenOpensInTheWindow) {
-  struct Screen {
-    const char* name;
-    std::function<void(engine::Node& canvas)> open;
-  };
   const Screen screens[] = {
       {"gem_get_box", [](engine::Node& canvas) { GemGetBox::Create(&canvas, nullptr); }},
       {"flag_get_box", [](engine::Node& canvas) { FlagGetBox::Create(&canvas, nullptr); }},
@@ -97,15 +93,7 @@ TEST_F(HomeScreenshotTest, EachShopScreenOpensInTheWindow) {
          place(*MotorWith(MotorCapacity::rebound), true);
        }},
   };
-  for (const Screen& screen : screens) {
-    SCOPED_TRACE(screen.name);
-    engine::Node& canvas = Canvas();
-    screen.open(canvas);
-    auto image = Shoot(screen.name);
-    ASSERT_TRUE(image);
-    engine::Destroy(canvas);
-    engine::Engine::Run(1);
-  }
+  ShootEach(screens);
 }
 
 // The free-gems popup over the race scene as its scene file builds it: the panel is drawn in its frame

@@ -43,10 +43,6 @@ TEST_F(BossChallengeScreenshotTest, EachBossChallengeScreenOpensInTheWindow) {
 #endif
   ASSERT_NE(GameManager::config, nullptr);
   ASSERT_GE(GameManager::config->ChallengeBossThemeList.size(), 4u);
-  struct Screen {
-    const char* name;
-    std::function<void(engine::Node& canvas)> open;
-  };
   const Screen screens[] = {
       {"challenge_boss_panel",
        [](engine::Node& canvas) {
@@ -66,15 +62,7 @@ TEST_F(BossChallengeScreenshotTest, EachBossChallengeScreenOpensInTheWindow) {
          GameWorldDefeatBossPanel::Create(canvas);
        }},
   };
-  for (const Screen& screen : screens) {
-    SCOPED_TRACE(screen.name);
-    engine::Node& canvas = Canvas();
-    screen.open(canvas);
-    auto image = Shoot(screen.name);
-    ASSERT_TRUE(image);
-    engine::Destroy(canvas);
-    engine::Engine::Run(1);
-  }
+  ShootEach(screens);
   EXPECT_EQ(engine::Scenes::FindAll<ChallengeBossItem>(true).size(), 0u);
 }
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/engine.h"
@@ -82,6 +84,24 @@ class PopupScreenshotTest : public render_test::OffscreenTest {
     auto image = Frame(frames);
     if (image) render_test::SaveShot(*image, name + ".png");
     return image;
+  }
+
+  // A popup or screen by the name of its picture, and how it is opened on a canvas.
+  struct Screen {
+    const char* name;
+    std::function<void(engine::Node& canvas)> open;
+  };
+  // Opens each screen on a canvas of its own, writes its picture and closes it again.
+  void ShootEach(std::span<const Screen> screens) {
+    for (const Screen& screen : screens) {
+      SCOPED_TRACE(screen.name);
+      engine::Node& canvas = Canvas();
+      screen.open(canvas);
+      auto image = Shoot(screen.name);
+      ASSERT_TRUE(image);
+      engine::Destroy(canvas);
+      engine::Engine::Run(1);
+    }
   }
 
   halvik::HalvikApplicationStandaloneImp* app = nullptr;
