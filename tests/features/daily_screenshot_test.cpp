@@ -24,56 +24,23 @@
 #include "progression/shop_manager.h"
 #include "progression/task_manager.h"
 #include "progression/theme_manager.h"
+#include "support/popup_screenshot_fixture.h"
 
 namespace halvik {
 namespace {
 
-constexpr int kShotWidth = 405;
-constexpr int kShotHeight = 720;
-
-class DailyScreenshotTest : public render_test::OffscreenTest {
+class DailyScreenshotTest : public popup_test::PopupScreenshotTest {
  protected:
-  void SetUp() override {
-    if (!render_test::SharedWindow()) {
-      engine::WindowOptions options;
-      options.width = kShotWidth;
-      options.height = kShotHeight;
-      options.offscreen = true;
-      options.vsync = false;
-      std::string error;
-      render_test::DrawingAllocations drawing;
-      render_test::SharedWindow() = engine::Window::Open(options, &error);
-    }
-    OffscreenTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    engine::Prefs::DeleteAll();
-    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
-    app = &engine::Node::Create("app").Add<HalvikApplicationStandaloneImp>();
-    ProgressionServices::application = app;
-    GameManager::Init();
-  }
   void TearDown() override {
-    SampleSound2D::OnKey2Audio = nullptr;
-    ProgressionServices::application = nullptr;
     TaskManager::ForgetInstance();
-    ShopManager::Reset();
-    ThemeManager::Reset();
-    GameManager::ResetForTests();
-    engine::Prefs::DeleteAll();
-    OffscreenTest::TearDown();
+    PopupScreenshotTest::TearDown();
   }
-
-  HalvikApplicationStandaloneImp* app = nullptr;
 };
 
 TEST_F(DailyScreenshotTest, EachDailyPopupOpensInTheWindow) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "drawn only in builds without the address sanitizer";
 #endif
-  struct Screen {
-    const char* name;
-    std::function<void(engine::Node& canvas)> open;
-  };
   const Screen screens[] = {
       {"task_box",
        [](engine::Node& canvas) {
@@ -112,18 +79,7 @@ TEST_F(DailyScreenshotTest, EachDailyPopupOpensInTheWindow) {
       {"daily_gift_panel", [](engine::Node& canvas) { DailyGiftPanel::Create(&canvas); }},
       {"new_gift_panel", [](engine::Node& canvas) { NewGiftPanel::Create(&canvas); }},
   };
-  for (const Screen& screen : screens) {
-    SCOPED_TRACE(screen.name);
-    engine::Node& canvas = engine::Node::Create("Canvas");
-    canvas.Add<engine::ui::Canvas>();
-    canvas.Add<engine::ui::CanvasScaler>().referenceResolution = {720, 1280};
-    screen.open(canvas);
-    auto image = Frame(60);
-    ASSERT_TRUE(image);
-    render_test::SaveShot(*image, std::string(screen.name) + ".png");
-    engine::Destroy(canvas);
-    engine::Engine::Run(1);
-  }
+  ShootEach(screens);
 }
 
 }  // namespace

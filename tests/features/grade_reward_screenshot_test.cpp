@@ -21,42 +21,12 @@
 #include "progression/progression_services.h"
 #include "progression/shop_manager.h"
 #include "progression/theme_manager.h"
+#include "support/popup_screenshot_fixture.h"
 
 namespace halvik {
 namespace {
 
-class GradeRewardScreenshotTest : public render_test::OffscreenTest {
- protected:
-  void SetUp() override {
-    if (!render_test::SharedWindow()) {
-      engine::WindowOptions options;
-      options.width = 405;
-      options.height = 720;
-      options.offscreen = true;
-      options.vsync = false;
-      std::string error;
-      render_test::DrawingAllocations drawing;
-      render_test::SharedWindow() = engine::Window::Open(options, &error);
-    }
-    OffscreenTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    engine::Prefs::DeleteAll();
-    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
-    app = &engine::Node::Create("app").Add<HalvikApplicationStandaloneImp>();
-    ProgressionServices::application = app;
-    GameManager::Init();
-  }
-  void TearDown() override {
-    SampleSound2D::OnKey2Audio = nullptr;
-    ProgressionServices::application = nullptr;
-    ShopManager::Reset();
-    ThemeManager::Reset();
-    GameManager::ResetForTests();
-    engine::Prefs::DeleteAll();
-    OffscreenTest::TearDown();
-  }
-  HalvikApplicationStandaloneImp* app = nullptr;
-};
+class GradeRewardScreenshotTest : public popup_test::PopupScreenshotTest {};
 
 TEST_F(GradeRewardScreenshotTest, TheLadderIsDrawnBetweenTheCurrencyBarAndTheBottomBar) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -72,9 +42,8 @@ TEST_F(GradeRewardScreenshotTest, TheLadderIsDrawnBetweenTheCurrencyBarAndTheBot
   engine::Engine::Run(3);
   ASSERT_NE(engine::Scenes::FindFirst<GradeRewardScene>(), nullptr);
   ASSERT_FALSE(engine::Scenes::FindAll<GradeReward>().empty());
-  auto image = Frame(30);
+  auto image = Shoot("grade_reward_scene", 30);
   ASSERT_TRUE(image);
-  render_test::SaveShot(*image, "grade_reward_scene.png");
 
   // The open motorcycle button's colour shows in the bottom strip, the claimable grade's gem or coin
   // cells in the list above it.

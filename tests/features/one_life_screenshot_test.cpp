@@ -25,59 +25,14 @@
 #include "race/game_world_lottery_result_panel.h"
 #include "race/game_world_one_life_dead_panel.h"
 #include "race/game_world_one_life_result_panel.h"
+#include "support/popup_screenshot_fixture.h"
 
 namespace halvik {
 namespace {
 
-constexpr int kShotWidth = 405;
-constexpr int kShotHeight = 720;
-
-class OneLifeScreenshotTest : public render_test::OffscreenTest {
- protected:
-  void SetUp() override {
-    if (!render_test::SharedWindow()) {
-      engine::WindowOptions options;
-      options.width = kShotWidth;
-      options.height = kShotHeight;
-      options.offscreen = true;
-      options.vsync = false;
-      std::string error;
-      render_test::DrawingAllocations drawing;
-      render_test::SharedWindow() = engine::Window::Open(options, &error);
-    }
-    OffscreenTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    engine::Prefs::DeleteAll();
-    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
-    app = &engine::Node::Create("app").Add<HalvikApplicationStandaloneImp>();
-    ProgressionServices::application = app;
-    GameManager::Init();
-  }
-  void TearDown() override {
-    SampleSound2D::OnKey2Audio = nullptr;
-    ProgressionServices::application = nullptr;
-    ShopManager::Reset();
-    ThemeManager::Reset();
-    GameManager::ResetForTests();
-    engine::Prefs::DeleteAll();
-    OffscreenTest::TearDown();
-  }
-
-  engine::Node& Canvas() {
-    engine::Node& node = engine::Node::Create("Canvas");
-    node.Add<engine::ui::Canvas>();
-    node.Add<engine::ui::CanvasScaler>().referenceResolution = {720, 1280};
-    return node;
-  }
-
-  HalvikApplicationStandaloneImp* app = nullptr;
-};
+class OneLifeScreenshotTest : public popup_test::PopupScreenshotTest {};
 
 TEST_F(OneLifeScreenshotTest, EachPopupOpensInTheWindow) {
-  struct Screen {
-    const char* name;
-    std::function<void(engine::Node& canvas)> open;
-  };
   const Screen screens[] = {
       {"one_life_panel",
        [](engine::Node& canvas) {
@@ -112,16 +67,7 @@ TEST_F(OneLifeScreenshotTest, EachPopupOpensInTheWindow) {
          }
        }},
   };
-  for (const Screen& screen : screens) {
-    SCOPED_TRACE(screen.name);
-    engine::Node& canvas = Canvas();
-    screen.open(canvas);
-    auto image = Frame(60);
-    ASSERT_TRUE(image);
-    render_test::SaveShot(*image, std::string(screen.name) + ".png");
-    engine::Destroy(canvas);
-    engine::Engine::Run(1);
-  }
+  ShootEach(screens);
 }
 
 }  // namespace

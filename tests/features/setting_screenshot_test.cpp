@@ -22,62 +22,24 @@
 #include "progression/progression_services.h"
 #include "progression/shop_manager.h"
 #include "progression/theme_manager.h"
+#include "support/popup_screenshot_fixture.h"
 #include "tools/cheating_box.h"
 
 namespace halvik {
 namespace {
 
-constexpr int kShotWidth = 405;
-constexpr int kShotHeight = 720;
-
-class SettingScreenshotTest : public render_test::OffscreenTest {
+class SettingScreenshotTest : public popup_test::PopupScreenshotTest {
  protected:
   void SetUp() override {
-    if (!render_test::SharedWindow()) {
-      engine::WindowOptions options;
-      options.width = kShotWidth;
-      options.height = kShotHeight;
-      options.offscreen = true;
-      options.vsync = false;
-      std::string error;
-      render_test::DrawingAllocations drawing;
-      render_test::SharedWindow() = engine::Window::Open(options, &error);
-    }
-    OffscreenTest::SetUp();
+    PopupScreenshotTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    engine::Prefs::DeleteAll();
-    // A channel that sells the removal of ads, so every button of the popup shows.
-    SDKControllerBase::SetString("channel", "ios_appstore");
-    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
-    app = &engine::Node::Create("app").Add<HalvikApplicationStandaloneImp>();
-    ProgressionServices::application = app;
-    GameManager::Init();
     app->ReadRemoteParams(R"({"redeem": true})");
   }
-  void TearDown() override {
-    SampleSound2D::OnKey2Audio = nullptr;
-    ProgressionServices::application = nullptr;
-    ShopManager::Reset();
-    ThemeManager::Reset();
-    GameManager::ResetForTests();
-    engine::Prefs::DeleteAll();
-    OffscreenTest::TearDown();
-  }
-  static engine::Node& Canvas() {
-    engine::Node& node = engine::Node::Create("Canvas");
-    node.Add<engine::ui::Canvas>();
-    node.Add<engine::ui::CanvasScaler>().referenceResolution = {720, 1280};
-    return node;
-  }
-
-  HalvikApplicationStandaloneImp* app = nullptr;
+  // A channel that sells the removal of ads, so every button of the popup shows.
+  void BeforeGameInit() override { SDKControllerBase::SetString("channel", "ios_appstore"); }
 };
 
 TEST_F(SettingScreenshotTest, EachSettingsScreenOpensInTheWindow) {
-  struct Screen {
-    const char* name;
-    std::function<void(engine::Node& canvas)> open;
-  };
   const Screen screens[] = {
       {"setting_page", [](engine::Node& canvas) { SettingPage::Create(&canvas, nullptr); }},
       {"pause_page", [](engine::Node& canvas) { PausePage::Create(&canvas, nullptr, nullptr); }},
@@ -85,16 +47,7 @@ TEST_F(SettingScreenshotTest, EachSettingsScreenOpensInTheWindow) {
       {"reward_box", [](engine::Node&) { RewardPanel::Create(RewardPanel::RewardType::gem, 500); }},
       {"cheating_box", [](engine::Node&) { CheatingBox::Create(); }},
   };
-  for (const Screen& screen : screens) {
-    SCOPED_TRACE(screen.name);
-    engine::Node& canvas = Canvas();
-    screen.open(canvas);
-    auto image = Frame(60);
-    ASSERT_TRUE(image);
-    render_test::SaveShot(*image, std::string(screen.name) + ".png");
-    engine::Destroy(canvas);
-    engine::Engine::Run(1);
-  }
+  ShootEach(screens);
 }
 
 }  // namespace

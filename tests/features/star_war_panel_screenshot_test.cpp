@@ -18,29 +18,14 @@
 #include "progression/progression_services.h"
 #include "progression/shop_manager.h"
 #include "progression/theme_manager.h"
+#include "support/popup_screenshot_fixture.h"
 
 namespace halvik {
 namespace {
 
-class StarWarPanelScreenshotTest : public render_test::OffscreenTest {
+class StarWarPanelScreenshotTest : public popup_test::PopupScreenshotTest {
  protected:
-  void SetUp() override {
-    OffscreenTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    engine::Prefs::DeleteAll();
-    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
-    ProgressionServices::application = &engine::Node::Create("app").Add<HalvikApplicationStandaloneImp>();
-    GameManager::Init();
-  }
-  void TearDown() override {
-    SampleSound2D::OnKey2Audio = nullptr;
-    ProgressionServices::application = nullptr;
-    ShopManager::Reset();
-    ThemeManager::Reset();
-    GameManager::ResetForTests();
-    engine::Prefs::DeleteAll();
-    OffscreenTest::TearDown();
-  }
+  StarWarPanelScreenshotTest() : PopupScreenshotTest(false) {}
 };
 
 TEST_F(StarWarPanelScreenshotTest, ThePopupOpensInTheWindow) {
@@ -50,13 +35,10 @@ TEST_F(StarWarPanelScreenshotTest, ThePopupOpensInTheWindow) {
   for (bool firstVisit : {true, false}) {
     SCOPED_TRACE(firstVisit ? "first visit" : "free entry spent");
     if (!firstVisit) SDKControllerBase::SetInt(StarWarPanel::kFirstPlayKey, 1);
-    engine::Node& canvas = engine::Node::Create("Canvas");
-    canvas.Add<engine::ui::Canvas>();
-    canvas.Add<engine::ui::CanvasScaler>().referenceResolution = {720, 1280};
+    engine::Node& canvas = Canvas();
     StarWarPanel::Create(&canvas, nullptr);
-    auto image = Frame(60);
+    auto image = Shoot(firstVisit ? "star_war_panel" : "star_war_panel_spent");
     ASSERT_TRUE(image);
-    render_test::SaveShot(*image, firstVisit ? "star_war_panel.png" : "star_war_panel_spent.png");
     engine::Destroy(canvas);
     engine::Engine::Run(1);
   }

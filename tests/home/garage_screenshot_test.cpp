@@ -28,53 +28,30 @@
 #include "progression/progression_services.h"
 #include "progression/shop_manager.h"
 #include "progression/theme_manager.h"
+#include "support/popup_screenshot_fixture.h"
 #include "world/world_physics.h"
 
 namespace halvik {
 namespace {
 
-constexpr int kShotWidth = 405;
-constexpr int kShotHeight = 720;
-
-class GarageScreenshotTest : public render_test::OffscreenTest {
+class GarageScreenshotTest : public popup_test::PopupScreenshotTest {
  protected:
   void SetUp() override {
-    if (!render_test::SharedWindow()) {
-      engine::WindowOptions options;
-      options.width = kShotWidth;
-      options.height = kShotHeight;
-      options.offscreen = true;
-      options.vsync = false;
-      std::string error;
-      render_test::DrawingAllocations drawing;
-      render_test::SharedWindow() = engine::Window::Open(options, &error);
-    }
-    OffscreenTest::SetUp();
+    PopupScreenshotTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    engine::Prefs::DeleteAll();
-    SetupWorldPhysics();
-    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
-    app = &engine::Node::Create("app").Add<HalvikApplicationStandaloneImp>();
-    ProgressionServices::application = app;
-    GameManager::Init();
     ResourceCollector::ResetForTests();
     ResourceCollector::CollectOnSplash();
     for (int i = 0; i < 30 && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
     RegisterScenes(false);
   }
+  void BeforeGameInit() override { SetupWorldPhysics(); }
   void TearDown() override {
     // The garage goes before the shop whose items its panel and tag follow.
     engine::Scenes::Register("Empty", [](engine::Scene&) {});
     engine::Scenes::Load("Empty");
     engine::Engine::Run(2);
-    SampleSound2D::OnKey2Audio = nullptr;
-    ProgressionServices::application = nullptr;
     ResourceCollector::ResetForTests();
-    ShopManager::Reset();
-    ThemeManager::Reset();
-    GameManager::ResetForTests();
-    engine::Prefs::DeleteAll();
-    OffscreenTest::TearDown();
+    PopupScreenshotTest::TearDown();
   }
 
   // Pixels of a 5 x 5 patch at the centre of the stage camera's viewport that change when `model` is
@@ -106,8 +83,6 @@ class GarageScreenshotTest : public render_test::OffscreenTest {
       if (fits(*item)) return item;
     return nullptr;
   }
-
-  HalvikApplicationStandaloneImp* app = nullptr;
 };
 
 TEST_F(GarageScreenshotTest, EachGarageShowsItsModelInTheMiddleOfTheStage) {
@@ -157,9 +132,8 @@ TEST_F(GarageScreenshotTest, EachGarageShowsItsModelInTheMiddleOfTheStage) {
     }
     ASSERT_NE(model, nullptr);
     // 1.5 s: past the drop and the growth, and the stands halfway up their 3 s bob, the middle of the view.
-    auto image = Frame(90);
+    auto image = Shoot(shot.name, 90);
     ASSERT_TRUE(image);
-    render_test::SaveShot(*image, std::string(shot.name) + ".png");
     EXPECT_EQ(CoveredAtCentre(*image, *model), 25) << "the model leaves the middle of the stage bare";
   }
 }

@@ -37,61 +37,14 @@
 #include "progression/shop_manager.h"
 #include "progression/theme_manager.h"
 #include "race/game_scene.h"
+#include "support/popup_screenshot_fixture.h"
 #include "world/game_world_map.h"
 
 namespace halvik {
 namespace {
 
-constexpr int kShotWidth = 405;
-constexpr int kShotHeight = 720;
-
-class HomeScreenshotTest : public render_test::OffscreenTest {
+class HomeScreenshotTest : public popup_test::PopupScreenshotTest {
  protected:
-  void SetUp() override {
-    // A portrait window large enough to read the popups; the first test of the program opens it.
-    if (!render_test::SharedWindow()) {
-      engine::WindowOptions options;
-      options.width = kShotWidth;
-      options.height = kShotHeight;
-      options.offscreen = true;
-      options.vsync = false;
-      std::string error;
-      render_test::DrawingAllocations drawing;
-      render_test::SharedWindow() = engine::Window::Open(options, &error);
-    }
-    OffscreenTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    engine::Prefs::DeleteAll();
-    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
-    app = &engine::Node::Create("app").Add<HalvikApplicationStandaloneImp>();
-    ProgressionServices::application = app;
-    GameManager::Init();
-  }
-  void TearDown() override {
-    SampleSound2D::OnKey2Audio = nullptr;
-    ProgressionServices::application = nullptr;
-    ShopManager::Reset();
-    ThemeManager::Reset();
-    GameManager::ResetForTests();
-    engine::Prefs::DeleteAll();
-    OffscreenTest::TearDown();
-  }
-
-  engine::Node& Canvas() {
-    engine::Node& node = engine::Node::Create("Canvas");
-    node.Add<engine::ui::Canvas>();
-    node.Add<engine::ui::CanvasScaler>().referenceResolution = {720, 1280};
-    return node;
-  }
-
-  // Draws about a second (the openings end within it), writes the picture as `name`.png and returns it.
-  std::shared_ptr<engine::Texture2D> Shoot(const std::string& name, int frames = 60) {
-    auto image = Frame(frames);
-    if (!image) return image;
-    render_test::SaveShot(*image, name + ".png");
-    return image;
-  }
-
   static ShopDataWeapon* WeaponWith(WeaponFeatures feature) {
     for (ShopDataWeapon* item : ShopManager::Instance().weapons)
       if (item->template_->features == feature) return item;
@@ -102,16 +55,10 @@ class HomeScreenshotTest : public render_test::OffscreenTest {
       if (item->template_->capacity == capacity) return item;
     return ShopManager::Instance().motorcycles.back();
   }
-
-  HalvikApplicationStandaloneImp* app = nullptr;
 };
 
 // Each screen of the shop as the player meets it, for looking at.
 TEST_F(HomeScreenshotTest, EachShopScreenOpensInTheWindow) {
-  struct Screen {
-    const char* name;
-    std::function<void(engine::Node& canvas)> open;
-  };
   const Screen screens[] = {
       {"gem_get_box", [](engine::Node& canvas) { GemGetBox::Create(&canvas, nullptr); }},
       {"flag_get_box", [](engine::Node& canvas) { FlagGetBox::Create(&canvas, nullptr); }},
@@ -146,15 +93,7 @@ TEST_F(HomeScreenshotTest, EachShopScreenOpensInTheWindow) {
          place(*MotorWith(MotorCapacity::rebound), true);
        }},
   };
-  for (const Screen& screen : screens) {
-    SCOPED_TRACE(screen.name);
-    engine::Node& canvas = Canvas();
-    screen.open(canvas);
-    auto image = Shoot(screen.name);
-    ASSERT_TRUE(image);
-    engine::Destroy(canvas);
-    engine::Engine::Run(1);
-  }
+  ShootEach(screens);
 }
 
 // The free-gems popup over the race scene as its scene file builds it: the panel is drawn in its frame

@@ -22,35 +22,17 @@
 #include "race/challenge_boss_panel.h"
 #include "race/game_world_challenge_boss_dead_panel.h"
 #include "race/game_world_defeat_boss_panel.h"
+#include "support/popup_screenshot_fixture.h"
 
 namespace halvik {
 namespace {
 
-class BossChallengeScreenshotTest : public render_test::OffscreenTest {
+class BossChallengeScreenshotTest : public popup_test::PopupScreenshotTest {
  protected:
-  void SetUp() override {
-    OffscreenTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    engine::Prefs::DeleteAll();
-    SampleSound2D::OnKey2Audio = [](const std::string&, std::string&, bool&, float&, float&) { return false; };
-    ProgressionServices::application = &engine::Node::Create("app").Add<HalvikApplicationStandaloneImp>();
-    GameManager::Init();
-  }
+  BossChallengeScreenshotTest() : PopupScreenshotTest(false) {}
   void TearDown() override {
     ChallengeBossPanel::CompleteGame(false);
-    SampleSound2D::OnKey2Audio = nullptr;
-    ProgressionServices::application = nullptr;
-    ShopManager::Reset();
-    ThemeManager::Reset();
-    GameManager::ResetForTests();
-    engine::Prefs::DeleteAll();
-    OffscreenTest::TearDown();
-  }
-  static engine::Node& Canvas() {
-    engine::Node& node = engine::Node::Create("Canvas");
-    node.Add<engine::ui::Canvas>();
-    node.Add<engine::ui::CanvasScaler>().referenceResolution = {720, 1280};
-    return node;
+    PopupScreenshotTest::TearDown();
   }
   static const ThemeTemplate& BossTheme(std::size_t index) { return *GameManager::config->ChallengeBossThemeList.at(index); }
 };
@@ -61,10 +43,6 @@ TEST_F(BossChallengeScreenshotTest, EachBossChallengeScreenOpensInTheWindow) {
 #endif
   ASSERT_NE(GameManager::config, nullptr);
   ASSERT_GE(GameManager::config->ChallengeBossThemeList.size(), 4u);
-  struct Screen {
-    const char* name;
-    std::function<void(engine::Node& canvas)> open;
-  };
   const Screen screens[] = {
       {"challenge_boss_panel",
        [](engine::Node& canvas) {
@@ -84,16 +62,7 @@ TEST_F(BossChallengeScreenshotTest, EachBossChallengeScreenOpensInTheWindow) {
          GameWorldDefeatBossPanel::Create(canvas);
        }},
   };
-  for (const Screen& screen : screens) {
-    SCOPED_TRACE(screen.name);
-    engine::Node& canvas = Canvas();
-    screen.open(canvas);
-    auto image = Frame(60);
-    ASSERT_TRUE(image);
-    render_test::SaveShot(*image, std::string(screen.name) + ".png");
-    engine::Destroy(canvas);
-    engine::Engine::Run(1);
-  }
+  ShootEach(screens);
   EXPECT_EQ(engine::Scenes::FindAll<ChallengeBossItem>(true).size(), 0u);
 }
 

@@ -26,6 +26,7 @@
 #include "race/game_world_defeat_boss_panel.h"
 #include "race/race_offscreen_test.h"
 #include "support/log_watch.h"
+#include "support/picture_boxes.h"
 #include "world/boss.h"
 #include "world/game_world_map.h"
 #include "world/motorcycle_host.h"
@@ -44,38 +45,9 @@ class DefeatBossScreenshotTest : public race_test::RaceOffscreenTest {
   }
 };
 
-struct PixelBox {
-  int x0, y0, x1, y1;
-  int area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
-};
-
-PixelBox BoxOf(engine::Node& node, engine::Camera& eye, int width, int height) {
-  auto* rect = node.Get<engine::ui::Rect>();
-  if (!rect) return {0, 0, 0, 0};
-  PixelBox box{width, height, 0, 0};
-  for (engine::Vector3 corner : rect->GetWorldCorners()) {
-    engine::Vector3 p = eye.WorldToScreenPoint(corner);
-    box.x0 = std::min(box.x0, static_cast<int>(std::floor(p.x)));
-    box.y0 = std::min(box.y0, static_cast<int>(std::floor(p.y)));
-    box.x1 = std::max(box.x1, static_cast<int>(std::ceil(p.x)));
-    box.y1 = std::max(box.y1, static_cast<int>(std::ceil(p.y)));
-  }
-  box.x0 = std::clamp(box.x0, 0, width);
-  box.x1 = std::clamp(box.x1, 0, width);
-  box.y0 = std::clamp(box.y0, 0, height);
-  box.y1 = std::clamp(box.y1, 0, height);
-  return box;
-}
-
-float ChangedShare(const engine::Texture2D& a, const engine::Texture2D& b, const PixelBox& box) {
-  int changed = 0;
-  for (int y = box.y0; y < box.y1; ++y)
-    for (int x = box.x0; x < box.x1; ++x) {
-      engine::Color p = a.GetPixel(x, y), q = b.GetPixel(x, y);
-      if (std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) > 0.08f) ++changed;
-    }
-  return box.area() > 0 ? static_cast<float>(changed) / static_cast<float>(box.area()) : 0.0f;
-}
+using popup_test::BoxOf;
+using popup_test::ChangedShare;
+using popup_test::PixelBox;
 
 TEST_F(DefeatBossScreenshotTest, TheVictoryPopupIsDrawnOverTheFinishedBossRace) {
 #if defined(__SANITIZE_ADDRESS__)

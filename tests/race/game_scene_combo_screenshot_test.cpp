@@ -22,6 +22,7 @@
 #include "race/race_flow_fixture.h"
 #include "race/race_offscreen_test.h"
 #include "support/log_watch.h"
+#include "support/picture_boxes.h"
 #include "world/game_world_map.h"
 
 namespace halvik {
@@ -42,31 +43,9 @@ class GameSceneComboScreenshotTest : public render_test::OffscreenTest {
   }
 };
 
-struct Box {
-  int x0, y0, x1, y1;
-};
-
-Box BoxOf(engine::Node& node, engine::Camera& eye, int width, int height) {
-  Box box{width, height, 0, 0};
-  for (engine::Vector3 corner : node.Get<engine::ui::Rect>()->GetWorldCorners()) {
-    engine::Vector3 p = eye.WorldToScreenPoint(corner);
-    box.x0 = std::clamp(std::min(box.x0, static_cast<int>(std::floor(p.x))), 0, width);
-    box.y0 = std::clamp(std::min(box.y0, static_cast<int>(std::floor(p.y))), 0, height);
-    box.x1 = std::clamp(std::max(box.x1, static_cast<int>(std::ceil(p.x))), 0, width);
-    box.y1 = std::clamp(std::max(box.y1, static_cast<int>(std::ceil(p.y))), 0, height);
-  }
-  return box;
-}
-
-float ChangedShare(const engine::Texture2D& a, const engine::Texture2D& b, const Box& box) {
-  int changed = 0, area = 0;
-  for (int y = box.y0; y < box.y1; ++y)
-    for (int x = box.x0; x < box.x1; ++x, ++area) {
-      engine::Color p = a.GetPixel(x, y), q = b.GetPixel(x, y);
-      if (std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) > 0.08f) ++changed;
-    }
-  return area > 0 ? static_cast<float>(changed) / static_cast<float>(area) : 0.0f;
-}
+using popup_test::BoxOf;
+using popup_test::ChangedShare;
+using popup_test::PixelBox;
 
 TEST_F(GameSceneComboScreenshotTest, TheComboBannerShowsOverTheRace) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -110,7 +89,7 @@ TEST_F(GameSceneComboScreenshotTest, TheComboBannerShowsOverTheRace) {
       << "the streak number is drawn";
   EXPECT_GT(ChangedShare(*before, *after, BoxOf(*scene->vvcombKill(), *canvasEye, width, height)), 0.1f)
       << "the label is drawn";
-  Box road{width * 2 / 5, height / 8, width * 3 / 5, height / 5};
+  PixelBox road{width * 2 / 5, height / 8, width * 3 / 5, height / 5};
   EXPECT_LT(ChangedShare(*before, *after, road), 0.05f) << "the world is the same in both pictures";
 }
 

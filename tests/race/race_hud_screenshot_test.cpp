@@ -19,7 +19,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_fixture.h"
-#include "race/race_offscreen_test.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "framework/resource_collector.h"
@@ -32,7 +31,9 @@
 #include "race/game_world_hp_bar.h"
 #include "race/game_world_level_info.h"
 #include "race/race_harness.h"
+#include "race/race_offscreen_test.h"
 #include "race/urgent_task_panel.h"
+#include "support/popup_screenshot_fixture.h"
 #include "world/boss.h"
 #include "world/driver.h"
 #include "world/game_world_map.h"
@@ -74,16 +75,7 @@ class RaceHudScreenshotTest : public render_test::OffscreenTest {
       render_test::DrawingAllocations drawing;
       window.reset();
     }
-    if (!window) {
-      engine::WindowOptions options;
-      options.width = kShotWidth;
-      options.height = kShotHeight;
-      options.offscreen = true;
-      options.vsync = false;
-      std::string error;
-      render_test::DrawingAllocations drawing;
-      window = engine::Window::Open(options, &error);
-    }
+    popup_test::OpenShotWindow(kShotWidth, kShotHeight);
     OffscreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     race_test::PrepareRaceContent();
