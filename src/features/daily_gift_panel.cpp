@@ -13,8 +13,8 @@
 namespace halvik {
 
 void DailyGiftPanel::Create(engine::Node* parent) {
-  LoadGiftPanel<DailyGiftPanel>(kLayout, parent,
-                                [](DailyGiftPanel& panel, auto handle) { panel.handle = std::move(handle); });
+  LoadPopup<DailyGiftPanel, PopupComponent::kCarried>(
+      kLayout, parent, [](DailyGiftPanel& panel, auto handle) { panel.handle = std::move(handle); });
 }
 
 std::string DailyGiftPanel::TimesKey() { return "DailyGift_" + engine::Clock::TodayText(); }

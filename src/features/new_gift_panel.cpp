@@ -16,7 +16,8 @@
 namespace halvik {
 
 void NewGiftPanel::Create(engine::Node* parent) {
-  LoadGiftPanel<NewGiftPanel>(kLayout, parent, [](NewGiftPanel& panel, auto handle) { panel.handle = std::move(handle); });
+  LoadPopup<NewGiftPanel, PopupComponent::kCarried>(
+      kLayout, parent, [](NewGiftPanel& panel, auto handle) { panel.handle = std::move(handle); });
 }
 
 void NewGiftPanel::OnCreate() {

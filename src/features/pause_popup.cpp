@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "framework/custom_button.h"
 #include "framework/halvik_utils.h"
+#include "home/popup_loader.h"
 #include "platform/sdk_controller.h"
 #include "progression/game_manager.h"
 
@@ -18,25 +19,12 @@ HALVIK_COMPONENT(PausePage, engine::fields::None());
 
 void PausePage::Create(engine::Node* parent, std::function<void()> closeCallback,
                        std::function<void()> gobackCallback) {
-  engine::Ref<engine::Node> parentRef(parent);
-  bool hadParent = parent != nullptr;
-  auto load = HalvikUtils::GetTempHandle(kLayout);
-  load->OnCompleted([parentRef, hadParent, closeCallback = std::move(closeCallback),
-                     gobackCallback = std::move(gobackCallback)](engine::AssetLoad<engine::ObjectTemplate>& done) mutable {
-    if (!done.result()) {
-      engine::Log::Error("PausePage: the layout did not load");
-      return;
-    }
-    // The scene the popup was asked for may be gone by now.
-    if (hadParent && !parentRef) return;
-    engine::Node* under = parentRef.get();
-    if (!under)
-      if (engine::ui::Canvas* canvas = HalvikUtils::RootCanvas()) under = &canvas->node();
-    engine::Node& node = engine::Templates::Instantiate(*done.result(), under);
-    PausePage& page = node.Add<PausePage>();
-    if (closeCallback) page.onClose.Add(std::move(closeCallback));
-    if (gobackCallback) page.onPressMainMenu.Add(std::move(gobackCallback));
-  });
+  LoadPopup<PausePage>(kLayout, parent,
+                       [closeCallback = std::move(closeCallback), gobackCallback = std::move(gobackCallback)](
+                           PausePage& page, auto) mutable {
+                         if (closeCallback) page.onClose.Add(std::move(closeCallback));
+                         if (gobackCallback) page.onPressMainMenu.Add(std::move(gobackCallback));
+                       });
 }
 
 void PausePage::OnCreate() {

@@ -13,7 +13,8 @@
 namespace halvik {
 
 void SideBarPanel::Create(engine::Node* parent) {
-  LoadGiftPanel<SideBarPanel>(kLayout, parent, [](SideBarPanel& panel, auto handle) { panel.handle = std::move(handle); });
+  LoadPopup<SideBarPanel, PopupComponent::kCarried>(
+      kLayout, parent, [](SideBarPanel& panel, auto handle) { panel.handle = std::move(handle); });
 }
 
 std::string SideBarPanel::RewardKey() { return "sideBarReward_" + engine::Clock::TodayText(); }

@@ -11,7 +11,8 @@
 namespace halvik {
 
 void TrailGiftPanel::Create(engine::Node* parent) {
-  LoadGiftPanel<TrailGiftPanel>(kLayout, parent, [](TrailGiftPanel& panel, auto handle) { panel.handle = std::move(handle); });
+  LoadPopup<TrailGiftPanel, PopupComponent::kCarried>(
+      kLayout, parent, [](TrailGiftPanel& panel, auto handle) { panel.handle = std::move(handle); });
 }
 
 void TrailGiftPanel::OnCreate() {

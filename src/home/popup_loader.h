@@ -2,7 +2,8 @@
 // Opens a popup whose layout loads asynchronously by address: when the load completes the layout is
 // instantiated under `parent` (the root canvas when none is given), the popup class T is attached (its
 // creation step runs then) and `setup` gets it together with the load handle, which the popup keeps. A
-// parent that was destroyed while the layout loaded opens nothing.
+// layout may instead carry T already, with its fields set; then that component is the popup. A parent
+// that was destroyed while the layout loaded opens nothing.
 
 #include <functional>
 #include <memory>
@@ -18,7 +19,10 @@
 
 namespace halvik {
 
-template <class T>
+// Whether the popup class is attached once the layout is instantiated or comes with the layout.
+enum class PopupComponent { kAttach, kCarried };
+
+template <class T, PopupComponent component = PopupComponent::kAttach>
 void LoadPopup(const std::string& layout, engine::Node* parent,
                std::function<void(T&, std::shared_ptr<engine::AssetLoad<engine::ObjectTemplate>>)> setup) {
   auto load = HalvikUtils::GetTempHandle(layout);
@@ -34,8 +38,17 @@ void LoadPopup(const std::string& layout, engine::Node* parent,
     if (!under)
       if (engine::ui::Canvas* canvas = HalvikUtils::RootCanvas()) under = &canvas->node();
     engine::Node& node = engine::Templates::Instantiate(*done.result(), under);
-    T& popup = node.Add<T>();
-    if (setup) setup(popup, weak.lock());
+    T* popup = nullptr;
+    if constexpr (component == PopupComponent::kAttach) {
+      popup = &node.Add<T>();
+    } else {
+      popup = node.Get<T>();
+      if (!popup) {
+        engine::Log::Error("the layout " + layout + " carries no panel component");
+        return;
+      }
+    }
+    if (setup) setup(*popup, weak.lock());
   });
 }
 

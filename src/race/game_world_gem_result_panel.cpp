@@ -18,6 +18,7 @@
 #include "platform/sdk_controller.h"
 #include "progression/game_manager.h"
 #include "race/game_scene.h"
+#include "race/game_world_result_steps.h"
 
 namespace halvik {
 
@@ -57,15 +58,7 @@ std::vector<engine::Node*> GameWorldGemResultPanel::popupTransforms() { return {
 void GameWorldGemResultPanel::OnCreate() {
   PopupPanel::OnCreate();
   GameManager::LocaliseTexts(node());
-  vvtitle()->SetLocalScale(engine::Vector3::zero);
-  if (engine::Node* circle = HalvikUtils::FindNodeByName(&node(), "circle"))
-    if (auto* rect = circle->Get<engine::ui::Rect>()) {
-      rect->SetAnchoredPosition(engine::Vector2(rect->anchoredPosition().x, 1200));
-      engine::Ref<engine::Node> title = vvtitle();
-      engine::Tween::AnchorPosY(*rect, 560, 0.3f).SetEase(engine::Ease::OutBounce).OnComplete([title] {
-        if (title) engine::Tween::Scale(*title, 1.0f, 0.3f).SetEase(engine::Ease::OutBounce);
-      });
-    }
+  DropInResultTitle(node(), *vvtitle());
   vvnothanks_Text()->SetText(GameManager::GetText("@12005"));
   vvnothanks()->SetLocalScale(engine::Vector3::zero);
   engine::Tween::Scale(*vvnothanks(), 1.0f, 0.3f)
@@ -92,10 +85,7 @@ void GameWorldGemResultPanel::Init(const LevelTemplate& wonLevel, int continues,
 
   vvtitle_Text()->SetText(GameManager::GetText(wonLevel.type == LevelType::bonus ? "@19002" : "@20003"));
 
-  if (PublishSettingData::NowChannelHasShare())
-    SDKControllerBase::HideBannerAd(false);
-  else if (PublishSettingData::channelType() != ChannelType::QuarnelWeixinMini)
-    SDKControllerBase::ShowBannerAd(false);
+  ShowResultBanner();
 
   engine::ui::Toggle& toggle = *vvcancelAdsToggle_Toggle();
   toggle.onValueChanged.Add(this, &GameWorldGemResultPanel::OnClickCancelAdsToggle);
@@ -103,39 +93,22 @@ void GameWorldGemResultPanel::Init(const LevelTemplate& wonLevel, int continues,
 }
 
 void GameWorldGemResultPanel::OnUpdate() {
-  engine::ui::Slider* bar = vvMultipleSlider_Slider().get();
-  if (!bar) return;
-  const float value = slider.Step(bar->value(), engine::Time::delta());
-  bar->SetValue(value);
-  const MultipleSliderZone zone = ZoneOf(kGemSliderZones, value);
-  multiple = zone.multiple;
-  slider.sliderSpeedUp = zone.speedUp;
-  vvsliderArrow_Image()->SetColor(zone.arrowColor);
-  vvmultipleText_Text()->SetText(engine::Format("x{0}", multiple));
-  vvgetfreeCount_Text()->SetText(GameManager::KM(gemCount * multiple));
+  StepResultBar(slider, kGemSliderZones, gemCount, multiple, vvMultipleSlider_Slider().get(),
+                vvsliderArrow_Image().get(), vvmultipleText_Text().get(), vvgetfreeCount_Text().get());
 }
 
 void GameWorldGemResultPanel::OnClickCancelAdsToggle(bool isOn) {
-  engine::Node& label = *vvnextLevelText();
-  // A layout made this frame places its nodes at the first layout pass; read that placement now.
-  if (auto* rect = label.Get<engine::ui::Rect>()) rect->anchoredPosition();
-  if (nextLevelTextPosX == 0) nextLevelTextPosX = label.localPosition().x;
-  label.SetLocalPosition(engine::Vector3(isOn ? nextLevelTextPosX : 0, label.localPosition().y, 0));
   cancelAdTogIsOn = isOn;
-  vvnextLevelMASK()->SetActive(isOn);
-  vvnextLevelAd()->SetActive(isOn);
-  vvnextLevelMulti()->SetActive(isOn);
+  ShowNextLevelAdMarks(isOn, nextLevelTextPosX, vvnextLevelText().get(), vvnextLevelMASK().get(), vvnextLevelAd().get(),
+                       vvnextLevelMulti().get());
 }
 
 void GameWorldGemResultPanel::OnClickFree() {
   if (rewarded_) return;
   SDKControllerBase::Track(TrackData::TrackType::onClickGemGetFreeReward);
   slider.sliderCantMove = true;
-  engine::Ref<GameWorldGemResultPanel> self(this);
-  GameManager::PlayRewardsVideoAds(GameManager::eAdsTag::reward_game_bonus_result_getfree, [self](bool watched) {
-    if (GameWorldGemResultPanel* panel = self.get(); watched && panel)
-      panel->GetRewards(panel->multiple, panel->vvgetfree().get());
-  });
+  PlayResultVideo(*this, GameManager::eAdsTag::reward_game_bonus_result_getfree,
+                  [](GameWorldGemResultPanel& panel) { panel.GetRewards(panel.multiple, panel.vvgetfree().get()); });
 }
 
 void GameWorldGemResultPanel::OnClickNoThanks() {
@@ -150,18 +123,14 @@ void GameWorldGemResultPanel::OnClickNextLevel() {
     OnClickNoThanks();
     return;
   }
-  engine::Ref<GameWorldGemResultPanel> self(this);
-  GameManager::PlayRewardsVideoAds(GameManager::eAdsTag::reward_game_result_getfree, [self](bool watched) {
-    if (GameWorldGemResultPanel* panel = self.get(); watched && panel) panel->GetRewards(3, panel->vvnextLevel().get());
-  });
+  PlayResultVideo(*this, GameManager::eAdsTag::reward_game_result_getfree,
+                  [](GameWorldGemResultPanel& panel) { panel.GetRewards(3, panel.vvnextLevel().get()); });
 }
 
 void GameWorldGemResultPanel::OnClickBlueBg() {
   if (rewarded_ || PublishSettingData::channelType() != ChannelType::KuaishouMini) return;
-  engine::Ref<GameWorldGemResultPanel> self(this);
-  GameManager::PlayRewardsVideoAds(GameManager::eAdsTag::reward_game_result_getfree, [self](bool watched) {
-    if (GameWorldGemResultPanel* panel = self.get(); watched && panel) panel->GetRewards(3, panel->vvnextLevel().get());
-  });
+  PlayResultVideo(*this, GameManager::eAdsTag::reward_game_result_getfree,
+                  [](GameWorldGemResultPanel& panel) { panel.GetRewards(3, panel.vvnextLevel().get()); });
 }
 
 void GameWorldGemResultPanel::GetRewards(int rewardMultiple, engine::Node* start) {
@@ -181,12 +150,6 @@ void GameWorldGemResultPanel::GetRewards(int rewardMultiple, engine::Node* start
                             gemCount, rewardMultiple, 0);
 }
 
-void GameWorldGemResultPanel::ResultCompleted() {
-  engine::Ref<GameWorldGemResultPanel> self(this);
-  GameManager::PlayInterstitialAd(GameManager::eAdsTag::inter_end, [self] {
-    GameWorldGemResultPanel* panel = self.get();
-    if (panel && panel->onResultCompleted) panel->onResultCompleted(*panel);
-  });
-}
+void GameWorldGemResultPanel::ResultCompleted() { OfferEndInterstitial(*this); }
 
 }  // namespace halvik

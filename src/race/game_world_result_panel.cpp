@@ -22,6 +22,7 @@
 #include "progression/grade_design_data.h"
 #include "progression/player_gaming_grade_data.h"
 #include "progression/theme_manager.h"
+#include "race/game_world_result_steps.h"
 #include "world/driver.h"
 #include "world/motorcycle_host.h"
 
@@ -74,10 +75,7 @@ void GameWorldResultPanel::OnCreate() {
   // New players see the way out at once on the first level, later after the usual delay.
   const float delay = std::min(static_cast<float>(ThemeManager::Instance().playTimes()) * 0.5f, GameManager::nothanksDelay());
   engine::Tween::Scale(*vvnothanks(), 1.0f, 0.3f).SetEase(engine::Ease::OutBack).SetDelay(delay).SetUpdate(true);
-  if (PublishSettingData::NowChannelHasShare())
-    SDKControllerBase::HideBannerAd(false);
-  else if (PublishSettingData::channelType() != ChannelType::QuarnelWeixinMini)
-    SDKControllerBase::ShowBannerAd(false);
+  ShowResultBanner();
 }
 
 void GameWorldResultPanel::OnDestroy() {
@@ -98,15 +96,7 @@ void GameWorldResultPanel::Init(float time, int continues, int gems, int finishR
   ThemeManager& themes = ThemeManager::Instance();
   // The level just won: the race advances the level counter after this popup.
   vvtitle_Text()->SetText(GameManager::GetText("@13008", themes.playTimes() + 1));
-  vvtitle()->SetLocalScale(engine::Vector3::zero);
-  if (engine::Node* circle = HalvikUtils::FindNodeByName(&node(), "circle"))
-    if (auto* rect = circle->Get<engine::ui::Rect>()) {
-      rect->SetAnchoredPosition(engine::Vector2(rect->anchoredPosition().x, 1200));
-      engine::Ref<engine::Node> title = vvtitle();
-      engine::Tween::AnchorPosY(*rect, 560, 0.3f).SetEase(engine::Ease::OutBounce).OnComplete([title] {
-        if (title) engine::Tween::Scale(*title, 1.0f, 0.3f).SetEase(engine::Ease::OutBounce);
-      });
-    }
+  DropInResultTitle(node(), *vvtitle());
   SDKControllerBase::TrackLevel(themes.playTimes() + 1, false);
 
   vvrankInfo_Text()->SetText(GameManager::GetRank(rank));
@@ -180,40 +170,24 @@ std::string GameWorldResultPanel::BonusLabel(bool rob, bool luck) {
 }
 
 void GameWorldResultPanel::OnUpdate() {
-  engine::ui::Slider* bar = vvMultipleSlider_Slider().get();
-  if (!bar) return;
-  const float value = slider.Step(bar->value(), engine::Time::delta());
-  bar->SetValue(value);
-  const MultipleSliderZone zone = ZoneOf(kCoinSliderZones, value);
-  multiple = zone.multiple;
-  slider.sliderSpeedUp = zone.speedUp;
-  vvsliderArrow_Image()->SetColor(zone.arrowColor);
-  vvmultipleText_Text()->SetText(engine::Format("x{0}", multiple));
-  vvgetfreeCount_Text()->SetText(GameManager::KM(coinRewardsCount * multiple));
+  StepResultBar(slider, kCoinSliderZones, coinRewardsCount, multiple, vvMultipleSlider_Slider().get(),
+                vvsliderArrow_Image().get(), vvmultipleText_Text().get(), vvgetfreeCount_Text().get());
 }
 
 void GameWorldResultPanel::OnClickCancelAdsToggle(bool isOn) {
-  engine::Node& label = *vvnextLevelText();
-  // A layout made this frame places its nodes at the first layout pass; read that placement now.
-  if (auto* rect = label.Get<engine::ui::Rect>()) rect->anchoredPosition();
-  if (nextLevelTextPosX == 0) nextLevelTextPosX = label.localPosition().x;
-  label.SetLocalPosition(engine::Vector3(isOn ? nextLevelTextPosX : 0, label.localPosition().y, 0));
   cancelAdTogIsOn = isOn;
-  vvnextLevelMASK()->SetActive(isOn);
-  vvnextLevelAd()->SetActive(isOn);
-  vvnextLevelMulti()->SetActive(isOn);
+  ShowNextLevelAdMarks(isOn, nextLevelTextPosX, vvnextLevelText().get(), vvnextLevelMASK().get(), vvnextLevelAd().get(),
+                       vvnextLevelMulti().get());
 }
 
 void GameWorldResultPanel::OnClickFree() {
   if (rewarded_) return;
   SDKControllerBase::Track(TrackData::TrackType::onClickNormalGetFreeReward);
   slider.sliderCantMove = true;
-  engine::Ref<GameWorldResultPanel> self(this);
-  GameManager::PlayRewardsVideoAds(GameManager::eAdsTag::reward_game_result_getfree, [self](bool watched) {
-    GameWorldResultPanel* panel = self.get();
-    if (!watched || !panel || panel->rewarded_) return;
+  PlayResultVideo(*this, GameManager::eAdsTag::reward_game_result_getfree, [](GameWorldResultPanel& panel) {
+    if (panel.rewarded_) return;
     SDKControllerBase::Track(TrackData::TrackType::doubleRewardClaimTimes);
-    panel->GetRewards(panel->multiple, panel->vvgetfree().get());
+    panel.GetRewards(panel.multiple, panel.vvgetfree().get());
   });
 }
 
@@ -230,18 +204,14 @@ void GameWorldResultPanel::OnClickNextLevel() {
     OnPressNoThanks();
     return;
   }
-  engine::Ref<GameWorldResultPanel> self(this);
-  GameManager::PlayRewardsVideoAds(GameManager::eAdsTag::reward_game_result_getfree, [self](bool watched) {
-    if (GameWorldResultPanel* panel = self.get(); watched && panel) panel->GetRewards(3, panel->vvnextLevel().get());
-  });
+  PlayResultVideo(*this, GameManager::eAdsTag::reward_game_result_getfree,
+                  [](GameWorldResultPanel& panel) { panel.GetRewards(3, panel.vvnextLevel().get()); });
 }
 
 void GameWorldResultPanel::OnClickBlueBg() {
   if (rewarded_ || PublishSettingData::channelType() != ChannelType::KuaishouMini) return;
-  engine::Ref<GameWorldResultPanel> self(this);
-  GameManager::PlayRewardsVideoAds(GameManager::eAdsTag::reward_game_result_getfree, [self](bool watched) {
-    if (GameWorldResultPanel* panel = self.get(); watched && panel) panel->GetRewards(3, panel->vvnextLevel().get());
-  });
+  PlayResultVideo(*this, GameManager::eAdsTag::reward_game_result_getfree,
+                  [](GameWorldResultPanel& panel) { panel.GetRewards(3, panel.vvnextLevel().get()); });
 }
 
 void GameWorldResultPanel::OnClickGetGem() {
@@ -281,12 +251,6 @@ void GameWorldResultPanel::GetRewards(int rewardMultiple, engine::Node* start) {
                             continueTimes, "none", gemCount, rewardMultiple, coinRewardsCount);
 }
 
-void GameWorldResultPanel::OnReplayGame() {
-  engine::Ref<GameWorldResultPanel> self(this);
-  GameManager::PlayInterstitialAd(GameManager::eAdsTag::inter_end, [self] {
-    GameWorldResultPanel* panel = self.get();
-    if (panel && panel->onResultCompleted) panel->onResultCompleted(*panel);
-  });
-}
+void GameWorldResultPanel::OnReplayGame() { OfferEndInterstitial(*this); }
 
 }  // namespace halvik
