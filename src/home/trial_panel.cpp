@@ -1,22 +1,33 @@
 #include "home/trial_panel.h"
 
 #include "engine/node.h"
-#include "framework/halvik_utils.h"
 
 namespace halvik {
 
-void TrialPanel::OnStart() {
-  // Answered on the first frame, so the caller has set the item and the callback.
-  if (auto done = callback) done(true);
+// Placeholder until the popup's layout and buttons land: it answers as declined on its first frame.
+void TrialPanel::OnCreate() {}
+
+void TrialPanel::SetShopData(ShopData* item) { mShopData = item; }
+void TrialPanel::SetState(State state) { mState = state; }
+
+void TrialPanel::Completed(bool isClose) {
+  if (finished_) return;
+  finished_ = true;
   engine::Destroy(node());
+  onCallback.Invoke(isClose);
 }
 
-WeaponTrialPanel& WeaponTrialPanel::Create(engine::Node& parent) {
-  return HalvikUtils::CreateNode("WeaponTrialPanel", &parent).Add<WeaponTrialPanel>();
-}
+void TrialPanel::OnClickClose() { Completed(true); }
+void TrialPanel::OnClickGet() { Completed(false); }
+void TrialPanel::OnClickAdsTrial() { Completed(false); }
+void TrialPanel::OnClickTrial() { Completed(false); }
+void TrialPanel::OnClickRealClose() { Completed(true); }
 
-MotorTrialPanel& MotorTrialPanel::Create(engine::Node& parent) {
-  return HalvikUtils::CreateNode("MotorTrialPanel", &parent).Add<MotorTrialPanel>();
-}
+float WeaponTrialPanel::attributeMaxValue() const { return 1; }
+float WeaponTrialPanel::attributeValue() const { return 0; }
+std::string WeaponTrialPanel::displayIcon() const { return ""; }
+float MotorTrialPanel::attributeMaxValue() const { return 1; }
+float MotorTrialPanel::attributeValue() const { return 0; }
+std::string MotorTrialPanel::displayIcon() const { return ""; }
 
 }  // namespace halvik

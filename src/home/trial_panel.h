@@ -1,11 +1,17 @@
 #pragma once
-// The trial offers of a lent weapon or motorcycle, in the thin form the race's end calls: the popup
-// keeps the item, its state and the caller's callback, and answers at once as closed (the caller goes
-// on as when the player closes it). The offers' own layout and buttons replace this form.
+// The trial popup: one unowned weapon or motorcycle lent at its maximum level for the next race, offered
+// for a rewarded video (state trialAds), for nothing (trial), or, after a race with it, as an invitation
+// to the garage (get). The popup finishes once: it destroys itself and tells the caller whether the
+// player declined (true) or accepted (false).
 
-#include <functional>
+#include <string>
 
-#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/object.h"
+#include "framework/halvik_utils.h"
+#include "framework/popup_panel.h"
+#include "framework/ui_binding.h"
+#include "progression/ad_types.h"
 
 namespace engine {
 class Node;
@@ -14,27 +20,69 @@ class Node;
 namespace halvik {
 
 class ShopData;
+class ShopTag;
 
-class TrialPanel : public engine::Component {
+class TrialPanel : public PopupPanel {
  public:
-  enum class State { trial = 0, get = 1 };
+  static constexpr const char* kLayout = "UI/Prefabs/TrialPanel";
+  enum class State { trial = 0, trialAds = 1, get = 2 };
 
-  void OnStart() override;
+  // The layout instantiated at once under `parent` with T attached; the caller then writes the state,
+  // the item and its callback.
+  template <class T>
+  static T& Create(engine::Node& parent) {
+    return HalvikUtils::Instantiate(kLayout, &parent).Add<T>();
+  }
 
-  ShopData* shopData = nullptr;
-  State state = State::trial;
-  // isClose: true when the player closed the offer, false when they chose the item.
-  std::function<void(bool)> callback;
+  ShopData* shopData() const { return mShopData; }
+  void SetShopData(ShopData* item);
+  State state() const { return mState; }
+  void SetState(State state);
+  ShopTag* shopTagBox() const { return mShopTagBox.get(); }
+
+  // Raised once when the popup finishes: true when declined or closed, false when accepted.
+  engine::Event<bool> onCallback;
+  // Destroys the popup, then raises onCallback.
+  void Completed(bool isClose);
+
+  virtual std::string attributeNameKey() const = 0;
+  virtual float attributeMaxValue() const = 0;
+  virtual float attributeValue() const = 0;
+  virtual std::string displayIcon() const = 0;
+  virtual eAdsTag adsTag() const = 0;
+
+  void OnCreate() override;
+  void OnClickClose();
+  void OnClickGet();
+  void OnClickAdsTrial();
+  void OnClickTrial();
+  void OnClickRealClose();
+
+ protected:
+  ShopData* mShopData = nullptr;
+  State mState = State::get;
+  engine::Ref<ShopTag> mShopTagBox;
+  bool finished_ = false;
 };
 
 class WeaponTrialPanel final : public TrialPanel {
  public:
-  static WeaponTrialPanel& Create(engine::Node& parent);
+  static WeaponTrialPanel& Create(engine::Node& parent) { return TrialPanel::Create<WeaponTrialPanel>(parent); }
+  std::string attributeNameKey() const override { return "@7001"; }
+  float attributeMaxValue() const override;
+  float attributeValue() const override;
+  std::string displayIcon() const override;
+  eAdsTag adsTag() const override { return eAdsTag::reward_trial_weapon; }
 };
 
 class MotorTrialPanel final : public TrialPanel {
  public:
-  static MotorTrialPanel& Create(engine::Node& parent);
+  static MotorTrialPanel& Create(engine::Node& parent) { return TrialPanel::Create<MotorTrialPanel>(parent); }
+  std::string attributeNameKey() const override { return "@8001"; }
+  float attributeMaxValue() const override;
+  float attributeValue() const override;
+  std::string displayIcon() const override;
+  eAdsTag adsTag() const override { return eAdsTag::reward_trial_motor; }
 };
 
 }  // namespace halvik

@@ -614,8 +614,7 @@ void GameScene::PlayGame() {
   HideSetting();
   HideGoback();
   ShowPause();
-  UnregistHomePageButtonEvent();
-  if (auto n = vvHomePage()) n->SetActive(false);
+  HideHomePage();
   ShowAccBtn();
   if (PublishSettingData::channelType() == ChannelType::Douyin)
     if (auto n = vvimitateText()) n->SetActive(true);

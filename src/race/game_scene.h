@@ -16,6 +16,7 @@
 
 #include "engine/math/vector.h"
 #include "engine/object.h"
+#include "engine/routine.h"
 #include "framework/scene_base.h"
 #include "framework/ui_binding.h"
 #include "platform/halvik_application.h"
@@ -55,6 +56,8 @@ class MotorcycleHost;
 class PanexEvent;
 class Rocket;
 class ShopData;
+class ShopDataMotorcycle;
+class ShopDataWeapon;
 class StampMapRenderer;
 class Theme;
 class ThemeTemplate;
@@ -163,6 +166,31 @@ class GameScene final : public SceneBase {
   void HideBottomUI(bool hideTokenBox);
   void ShowBottomUI();
   void ShowChallengePanel();
+  // Unbinds the home buttons and hides "MainPage" (the race starts).
+  void HideHomePage();
+  // The red dot on a button (`parent`: the button's node).
+  void ShowDotHint(engine::Node& parent);
+  void HideDotHint(engine::Node& parent);
+  // Rebuilds the player's vehicle after the equipment changed.
+  void RefreshHost();
+  // Pays the coins collected on the splash page, at the end of the frame.
+  engine::Routine FlySplashCoinCo();
+  // Listeners of the gift panels' reward events.
+  void GetSideBarRewardEvent();
+  void GetDailyGiftRewardEvent(int times);
+  void GetNewGiftRewardEvent(int times);
+  // Callbacks handed to the quick-upgrade panel.
+  void OnRecommendWeapon(ShopDataWeapon* weapon);
+  void OnRecommendMotor(ShopDataMotorcycle* motor);
+  void OnLevelUpgrade(ShopDataWeapon* weapon, ShopDataMotorcycle* motor);
+
+  // Trial offers: the level's offer (it creates the player's vehicle, at once or when its popup closes),
+  // the "get" popup on returning after a race with the lent item, and the new-player pair offer.
+  void TriggerTrialPanel();
+  void TriggerTrialGetPanelOnReturn();
+  void ShowNewPlayerTrial();
+  // A uniformly chosen unowned weapon's and motorcycle's index in the shop lists, each -1 when none.
+  static std::vector<int> ShowTrials();
 
   // The end of a race.
   void TriggerFailed(const std::string& deathType);
@@ -302,6 +330,11 @@ class GameScene final : public SceneBase {
   void OnClickChallengeBoss();
   void OnClickSetting();
   void OnPressDailyShare();
+  void OnPressFriends();
+  void OnPressDesktop();
+  void OnClickMoreWonderful();
+  void OnClickRealNameVerified();
+  void OnClickOppoEnter();
   void OnClickSideBar();
   void OnClickDailyGift();
   void OnClickNewGift();

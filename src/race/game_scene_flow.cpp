@@ -366,9 +366,9 @@ void GameScene::OnLevelResultClosed(GameWorldResultPanel& panel) {
   bool isWeapon = item->type() == ShopData::ItemType::weapon;
   TrialPanel& offer = isWeapon ? static_cast<TrialPanel&>(WeaponTrialPanel::Create(*layer))
                                : static_cast<TrialPanel&>(MotorTrialPanel::Create(*layer));
-  offer.shopData = item;
-  offer.state = TrialPanel::State::get;
-  offer.callback = [item, isWeapon](bool isClose) {
+  offer.SetState(TrialPanel::State::get);
+  offer.SetShopData(item);
+  offer.onCallback.Add([item, isWeapon](bool isClose) {
     if (isClose) {
       ReloadGameScene();
     } else if (isWeapon) {
@@ -378,7 +378,7 @@ void GameScene::OnLevelResultClosed(GameWorldResultPanel& panel) {
       MotorcycleScene::selected = dynamic_cast<ShopDataMotorcycle*>(item);
       LoadingScene::GotoScene("MotorcycleScene", "LoadingScene");
     }
-  };
+  });
   lastTrialShopData = nullptr;
 }
 

@@ -218,4 +218,25 @@ void GameScene::OnClickDailyGift() { DailyGiftPanel::Create(vvTopLayer().get());
 
 void GameScene::OnClickNewGift() { NewGiftPanel::Create(vvTopLayer().get()); }
 
+void GameScene::HideHomePage() {
+  UnregistHomePageButtonEvent();
+  if (auto n = vvHomePage()) n->SetActive(false);
+}
+
+void GameScene::ShowDotHint(engine::Node&) {}
+void GameScene::HideDotHint(engine::Node&) {}
+void GameScene::RefreshHost() {}
+engine::Routine GameScene::FlySplashCoinCo() { co_return; }
+void GameScene::GetSideBarRewardEvent() {}
+void GameScene::GetDailyGiftRewardEvent(int) {}
+void GameScene::GetNewGiftRewardEvent(int) {}
+void GameScene::OnRecommendWeapon(ShopDataWeapon*) {}
+void GameScene::OnRecommendMotor(ShopDataMotorcycle*) {}
+void GameScene::OnLevelUpgrade(ShopDataWeapon*, ShopDataMotorcycle*) {}
+void GameScene::OnPressFriends() {}
+void GameScene::OnPressDesktop() {}
+void GameScene::OnClickMoreWonderful() {}
+void GameScene::OnClickRealNameVerified() {}
+void GameScene::OnClickOppoEnter() {}
+
 }  // namespace halvik
