@@ -338,6 +338,9 @@ class GameScene final : public SceneBase {
   void OnClickSideBar();
   void OnClickDailyGift();
   void OnClickNewGift();
+  // An item changed from a home popup (sign-in, exchange, one-life): the vehicle is rebuilt and the
+  // selected weapon (isWeapon) or motorcycle goes on the quick-upgrade panel's card.
+  void OnHomeEquipmentChanged(bool isWeapon);
 
   // Death, continue and completion.
   void OnShowTaskPanelBeforeContinue();

@@ -225,16 +225,10 @@ void GameScene::HideHomePage() {
 
 void GameScene::ShowDotHint(engine::Node&) {}
 void GameScene::HideDotHint(engine::Node&) {}
-void GameScene::RefreshHost() {}
-engine::Routine GameScene::FlySplashCoinCo() { co_return; }
 void GameScene::GetSideBarRewardEvent() {}
 void GameScene::GetDailyGiftRewardEvent(int) {}
 void GameScene::GetNewGiftRewardEvent(int) {}
-void GameScene::OnRecommendWeapon(ShopDataWeapon*) {}
-void GameScene::OnRecommendMotor(ShopDataMotorcycle*) {}
-void GameScene::OnLevelUpgrade(ShopDataWeapon*, ShopDataMotorcycle*) {}
 void GameScene::OnPressFriends() {}
-void GameScene::OnPressDesktop() {}
 void GameScene::OnClickMoreWonderful() {}
 void GameScene::OnClickRealNameVerified() {}
 void GameScene::OnClickOppoEnter() {}
