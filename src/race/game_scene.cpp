@@ -34,10 +34,12 @@
 #include "framework/custom_button.h"
 #include "framework/halvik_utils.h"
 #include "framework/loading_scene.h"
+#include "framework/more_game_manager.h"
 #include "framework/panex_event.h"
 #include "framework/sample_sound_2d.h"
 #include "framework/tips.h"
 #include "framework/token_box.h"
+#include "home/game_property_panel.h"
 #include "platform/event_controller.h"
 #include "platform/halvik_application.h"
 #include "platform/publish_setting.h"
@@ -46,6 +48,7 @@
 #include "progression/game_manager.h"
 #include "progression/progression_services.h"
 #include "progression/shop_manager.h"
+#include "progression/task_manager.h"
 #include "progression/theme_manager.h"
 #include "race/attack_cd_tips.h"
 #include "race/challenge_boss_panel.h"
@@ -158,10 +161,10 @@ void GameScene::OnCreate() {
   SceneBase::OnCreate();
   sCurrent = engine::Ref<GameScene>(this);
 
-  // Home-page gift listeners: their handlers come with the home page; the tokens keep the teardown whole.
-  sideBarToken_ = EventController::getSideBarRewardEvent.Add(*this, [] {});
-  dailyGiftToken_ = EventController::getDailyGiftRewardEvent.Add(*this, [](int) {});
-  newGiftToken_ = EventController::getNewGiftRewardEvent.Add(*this, [](int) {});
+  // The gift panels report their claims to the home page's entries.
+  sideBarToken_ = EventController::getSideBarRewardEvent.Add(*this, [this] { GetSideBarRewardEvent(); });
+  dailyGiftToken_ = EventController::getDailyGiftRewardEvent.Add(*this, [this](int times) { GetDailyGiftRewardEvent(times); });
+  newGiftToken_ = EventController::getNewGiftRewardEvent.Add(*this, [this](int times) { GetNewGiftRewardEvent(times); });
 
   GameManager::LocaliseTexts(node());
   ApplyChannelNodes();
@@ -302,7 +305,14 @@ void GameScene::OnCreate() {
 void GameScene::ApplyChannelNodes() {
   HalvikApplication* app = ProgressionServices::application;
   if (app && app->channel() == HalvikApplication::Channel::android_oppo)
-    if (auto n = vvoppoEnter()) n->SetActive(true);
+    if (auto n = vvoppoEnter()) {
+      n->SetActive(true);
+      // Scene files carry no click bindings, so the entry is bound where it is shown.
+      if (auto* click = n->Get<CustomButton>()) {
+        click->onClick.Remove(this, &GameScene::OnClickOppoEnter);
+        click->onClick.Add(this, &GameScene::OnClickOppoEnter);
+      }
+    }
   if (auto n = vvmoreWonderfulBtn()) n->SetActive(PublishSettingData::channelType() == ChannelType::QuarnelWeixinMini);
 }
 
@@ -392,10 +402,74 @@ void GameScene::WhenBoss(std::function<void(Boss&)> step) {
 }
 
 void GameScene::InitNormalMode() {
+  const int a = ThemeManager::Instance().playTimes();
+  const ConstantTemplate* constant = GameManager::config ? GameManager::config->constant : nullptr;
+  ShopManager& shop = ShopManager::Instance();
   ShowSetting();
   RegistHomePageButtonEvent();
+
+  if (constant && a >= constant->Home_AttributePanel_OpenLevel) {
+    engine::Ref<GameScene> self(this);
+    gamePropertyPanel = &GamePropertyPanel::Create(
+        vvHomePage().get(),
+        [self](ShopDataWeapon* weapon, ShopDataMotorcycle* motor) {
+          if (GameScene* scene = self.get()) scene->OnLevelUpgrade(weapon, motor);
+        },
+        [self](ShopDataWeapon* weapon) {
+          if (GameScene* scene = self.get()) scene->OnRecommendWeapon(weapon);
+        },
+        [self](ShopDataMotorcycle* motor) {
+          if (GameScene* scene = self.get()) scene->OnRecommendMotor(motor);
+        });
+  }
+  GamePropertyPanel* panel = gamePropertyPanel.get();
+  if (panel) panel->SetDataWeapon(shop.mSelectedWeapon, false, shop.mSelectedMotorcycle, false);
+
   UnlockHomeButtons();
-  host = CreateMotorHost(engine::Vector3(0, 0, 0));
+
+  if (TaskManager::Instance().hasCompletedTask())
+    if (auto n = vvtaskBtn()) ShowDotHint(*n);
+
+  if (ChallengeManager::instance().state() == ChallengeManager::State::rewards) {
+    host = CreateMotorHost(engine::Vector3(0, 0, 0));
+    ShowChallengePanel();
+  } else if (a <= 0) {
+    host = CreateMotorHost(engine::Vector3(0, 0, 0));
+  } else {
+    // The platform layer owns the promotion client; without it the slot stays empty.
+    if (MoreGameManager* promotion = MoreGameManager::Current())
+      promotion->ShowWithSite("Moregame_home", "UI/Prefabs/MoreGame", vvMoreGameNode().get());
+    TriggerTrialPanel();
+  }
+
+  // One guide per visit, from the fifth level on, never over a trial offer or while a pair is lent: the
+  // first rule that holds runs and the others wait for a later visit.
+  if (!hasTrialPanelPopup && !GameManager::nowTrailWeaponData && !GameManager::nowTrailMotorData && a + 1 >= 5) {
+    engine::Node* challenge = vvchallengeBtn().get();
+    engine::Node* starWar = vvstarWarBtn().get();
+    engine::Node* challengeBoss = vvchallengeBossBtn().get();
+    engine::Node* signin = vvsigninBtn().get();
+    if (lastTrialShopData && lastTrialShopDataUseCounter >= 1) {
+      TriggerTrialGetPanelOnReturn();
+    } else if (panel && GameManager::guideFirstUpgrade()) {
+      panel->DisplayUpgradeFingerHint();
+    } else if (activeChallengeBtn && challenge && GameManager::guideFirstClickChallenge()) {
+      challengeFingerHint = &GameManager::ShowFingerHint(*challenge);
+    } else if (activeNewyearBtn && starWar && GameManager::guideFirstClickNewyearBeast()) {
+      starWarFingerHint = &GameManager::ShowFingerHint(*starWar);
+    } else if (challengeBoss && challengeBoss->activeSelf() && GameManager::guideFirstClickChallengeBoss()) {
+      challengeBossFingerHint = &GameManager::ShowFingerHint(*challengeBoss);
+    } else if (ChallengeBossPanel::enterNormalOpen) {
+      OnClickChallengeBoss();
+    } else if (GameManager::canSignin() && signin && signin->activeSelf()) {
+      if (!HasAutoDisplaySignin) {
+        HasAutoDisplaySignin = true;
+        OnClickSignin();
+      }
+    }
+  }
+
+  ShowNewPlayerTrial();
 }
 
 void GameScene::InitOneLifeMode() {

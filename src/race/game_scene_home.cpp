@@ -6,7 +6,13 @@
 #include <string>
 
 #include "data/world_tables.h"
+#include "engine/assets.h"
 #include "engine/node.h"
+#include "engine/platform/native_bridge.h"
+#include "engine/templates.h"
+#include "engine/ui/effects.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "features/daily_gift_panel.h"
 #include "features/daily_share_panel.h"
 #include "features/daily_signin_page.h"
@@ -17,6 +23,8 @@
 #include "features/star_war_panel.h"
 #include "features/task_box.h"
 #include "framework/custom_button.h"
+#include "framework/halvik_utils.h"
+#include "framework/real_name_box.h"
 #include "framework/token_box.h"
 #include "framework/tips.h"
 #include "home/mystic_shop_panel.h"
@@ -33,6 +41,12 @@ namespace halvik {
 
 namespace {
 
+constexpr const char* kDotHintLayout = "UI/Prefabs/HomeDotHint";
+constexpr const char* kDotHintName = "HomeDotHint";
+// The Android host's entry to its leisure page, called with no arguments; nothing comes back.
+constexpr const char* kOppoHostClass = "com.obringame.AppActivity";
+constexpr const char* kOppoHostMethod = "JumpLeisureSubject";
+
 using Handler = void (GameScene::*)();
 
 CustomButton* ButtonOf(engine::Node* node) { return node ? node->Get<CustomButton>() : nullptr; }
@@ -43,6 +57,18 @@ void FullPageAdOnWexley() {
 
 void LockToast(const std::string& key, int openLevel) {
   Tips::Show(GameManager::GetText(key, openLevel + 1), 500, 32, 2);
+}
+
+// A locked feature button keeps its click but is drawn grey, its shadow too.
+void Grey(engine::Node& button) {
+  const engine::Color grey(0.5f, 0.5f, 0.5f, 1);
+  if (auto* image = button.Get<engine::ui::Image>()) image->SetColor(grey);
+  if (auto* shadow = button.Get<engine::ui::Shadow>()) shadow->SetEffectColor(grey);
+}
+
+void SetCountText(engine::Node* node, int times) {
+  if (!node) return;
+  if (auto* text = node->Get<engine::ui::Text>()) text->SetText("(" + std::to_string(times) + "/3)");
 }
 
 }  // namespace
@@ -61,8 +87,12 @@ const std::vector<GameScene::HomeButton>& GameScene::HomeButtons() {
       {&GameScene::vvchallengeBtn, &GameScene::OnClickChallenge},
       {&GameScene::vvstarWarBtn, &GameScene::OnClickStarWar},
       {&GameScene::vvchallengeBossBtn, &GameScene::OnClickChallengeBoss},
+      {&GameScene::vvrealNameBtn, &GameScene::OnClickRealNameVerified},
       {&GameScene::vvdailyShareBtn, &GameScene::OnPressDailyShare},
+      {&GameScene::vvFriendsBtn, &GameScene::OnPressFriends},
+      {&GameScene::vvDesktopBtn, &GameScene::OnPressDesktop},
       {&GameScene::vvsideBarBtn, &GameScene::OnClickSideBar},
+      {&GameScene::vvmoreWonderfulBtn, &GameScene::OnClickMoreWonderful},
       {&GameScene::vvdailyGiftBtn, &GameScene::OnClickDailyGift},
       {&GameScene::vvnewGiftBtn, &GameScene::OnClickNewGift},
   };
@@ -122,9 +152,23 @@ std::function<void()> GameScene::ShowBottomUICallback() {
 void GameScene::UnlockHomeButtons() {
   const ConstantTemplate* constant = GameManager::config ? GameManager::config->constant : nullptr;
   if (!constant) return;
-  int playTimes = ThemeManager::Instance().playTimes();
-  activeChallengeBtn = playTimes >= constant->Home_Challenge_OpenLevel;
-  activeNewyearBtn = playTimes >= constant->Home_Newyear_OpenLevel;
+  const int a = ThemeManager::Instance().playTimes();
+  if (auto n = vvsigninBtn()) n->SetActive(a >= constant->Home_Signin_OpenLevel);
+  if (auto n = vvtaskBtn()) n->SetActive(a >= constant->Home_Task_OpenLevel);
+  if (auto n = vvexchangeBtn()) n->SetActive(a >= constant->Home_Exchange_OpenLevel);
+  activeChallengeBtn = a >= constant->Home_Challenge_OpenLevel;
+  activeNewyearBtn = a >= constant->Home_Newyear_OpenLevel;
+  if (auto n = vvchallengeBtn()) {
+    n->SetActive(a > 0);
+    if (!activeChallengeBtn) Grey(*n);
+  }
+  if (auto n = vvstarWarBtn()) {
+    n->SetActive(a > 0);
+    if (!activeNewyearBtn) Grey(*n);
+  }
+  if (auto n = vvchallengeBossBtn()) n->SetActive(ChallengeBossPanel::GetUnlockBossCount() > 0);
+  if (a > 9)
+    if (auto n = vvdrag2Play()) n->SetActive(false);
 }
 
 void GameScene::OnClickSignin() {
@@ -132,13 +176,17 @@ void GameScene::OnClickSignin() {
   GameManager::TrackClickButton(GameManager::eTrackClickButtonType::signin);
   SDKControllerBase::Track(TrackData::TrackType::onClickSignin);
   HideBottomUI(false);
-  SigninPage::Create(vvPopupLayer().get(), ShowBottomUICallback(), [](bool) {});
+  engine::Ref<GameScene> self(this);
+  SigninPage::Create(vvPopupLayer().get(), ShowBottomUICallback(), [self](bool isWeapon) {
+    if (GameScene* scene = self.get()) scene->OnHomeEquipmentChanged(isWeapon);
+  });
 }
 
 void GameScene::OnClickTask() {
   FullPageAdOnWexley();
   GameManager::TrackClickButton(GameManager::eTrackClickButtonType::task);
   SDKControllerBase::Track(TrackData::TrackType::onClickTask);
+  if (auto n = vvtaskBtn()) HideDotHint(*n);
   HideBottomUI(false);
   auto show = ShowBottomUICallback();
   TaskBox::Create(vvPopupLayer().get(), [show] {
@@ -152,14 +200,25 @@ void GameScene::OnClickExchange() {
   HideBottomUI(false);
   GameManager::TrackClickButton(GameManager::eTrackClickButtonType::ceremony);
   SDKControllerBase::Track(TrackData::TrackType::onClickExchange);
-  MysticShopPanel::Create(vvPopupLayer().get(), ShowBottomUICallback(), [] {}, [] {});
+  engine::Ref<GameScene> self(this);
+  MysticShopPanel::Create(
+      vvPopupLayer().get(), ShowBottomUICallback(),
+      [self] {
+        if (GameScene* scene = self.get()) scene->OnHomeEquipmentChanged(true);
+      },
+      [self] {
+        if (GameScene* scene = self.get()) scene->OnHomeEquipmentChanged(false);
+      });
 }
 
 void GameScene::ShowChallengePanel() {
   if (engine::Node* finger = challengeFingerHint.get()) engine::Destroy(finger);
   GameManager::SetGuideFirstClickChallenge(false);
   HideBottomUI(false);
-  OneLifePanel::Create(vvPopupLayer().get(), ShowBottomUICallback(), [] {});
+  engine::Ref<GameScene> self(this);
+  OneLifePanel::Create(vvPopupLayer().get(), ShowBottomUICallback(), [self] {
+    if (GameScene* scene = self.get()) scene->OnHomeEquipmentChanged(false);
+  });
 }
 
 void GameScene::OnClickChallenge() {
@@ -223,14 +282,47 @@ void GameScene::HideHomePage() {
   if (auto n = vvHomePage()) n->SetActive(false);
 }
 
-void GameScene::ShowDotHint(engine::Node&) {}
-void GameScene::HideDotHint(engine::Node&) {}
-void GameScene::GetSideBarRewardEvent() {}
-void GameScene::GetDailyGiftRewardEvent(int) {}
-void GameScene::GetNewGiftRewardEvent(int) {}
-void GameScene::OnPressFriends() {}
-void GameScene::OnClickMoreWonderful() {}
-void GameScene::OnClickRealNameVerified() {}
-void GameScene::OnClickOppoEnter() {}
+void GameScene::ShowDotHint(engine::Node& parent) {
+  engine::Ref<engine::Node> under(&parent);
+  HalvikUtils::GetTempHandle(kDotHintLayout)->OnCompleted([under](engine::AssetLoad<engine::ObjectTemplate>& done) {
+    engine::Node* button = under.get();
+    if (!button || !done.result()) return;
+    engine::Templates::Instantiate(*done.result(), button).SetName(kDotHintName);
+  });
+}
+
+void GameScene::HideDotHint(engine::Node& parent) {
+  for (int i = 0; i < parent.ChildCount(); ++i)
+    if (engine::Node* child = parent.Child(i); child && child->name() == kDotHintName) {
+      engine::Destroy(child);
+      return;
+    }
+}
+
+void GameScene::GetSideBarRewardEvent() {
+  if (auto n = vvsideBarBtn()) n->SetActive(false);
+}
+
+void GameScene::GetDailyGiftRewardEvent(int times) {
+  if (times > 2)
+    if (auto n = vvdailyGift()) n->SetActive(false);
+  SetCountText(vvdailyAdCount().get(), times);
+}
+
+void GameScene::GetNewGiftRewardEvent(int times) {
+  if (times > 2)
+    if (auto n = vvnewGift()) n->SetActive(false);
+  SetCountText(vvnewGiftAdCount().get(), times);
+}
+
+void GameScene::OnPressFriends() { SDKControllerBase::PlayWithFriend(); }
+
+void GameScene::OnClickMoreWonderful() { SDKControllerBase::ShowNativeAd(1); }
+
+void GameScene::OnClickRealNameVerified() { RealNameBox::Show(); }
+
+void GameScene::OnClickOppoEnter() {
+  engine::platform::NativeBridge::Current().CallStatic(kOppoHostClass, kOppoHostMethod, {});
+}
 
 }  // namespace halvik
