@@ -4,12 +4,14 @@
 // and the oppo entry's call into the host.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/world_tables.h"
+#include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/prefs.h"
@@ -32,6 +34,7 @@
 #include "framework/halvik_utils.h"
 #include "framework/popup_panel.h"
 #include "framework/real_name_box.h"
+#include "framework/resource_collector.h"
 #include "framework/tips.h"
 #include "framework/token_box.h"
 #include "home/game_property_panel.h"
@@ -42,6 +45,7 @@
 #include "progression/task_manager.h"
 #include "race/challenge_boss_panel.h"
 #include "race/race_flow_fixture.h"
+#include "support/popup_screenshot_fixture.h"
 
 namespace halvik {
 namespace {
@@ -466,6 +470,83 @@ TEST_F(HomePageTest, OppoEntryCallsTheHost) {
   EXPECT_EQ(call.className, "com.obringame.AppActivity");
   EXPECT_EQ(call.method, "JumpLeisureSubject");
   EXPECT_TRUE(call.args.empty());
+}
+
+class HomePageScreenshotTest : public popup_test::PopupScreenshotTest {
+ protected:
+  void BeforeGameInit() override { SDKControllerBase::SetInt("gamePlayTimes", playTimes); }
+  void TearDown() override {
+    GameScene::HasAutoDisplaySignin = false;
+    GameScene::LastShowTrialLevel = -1;
+    PopupScreenshotTest::TearDown();
+  }
+  // The home page of a visit after `playTimes` levels, without guide or offer over it.
+  GameScene* Open() {
+    ResourceCollector::ResetForTests();
+    ResourceCollector::CollectOnSplash();
+    for (int i = 0; i < 30 && !ResourceCollector::IsLoadAllComplete(); ++i) engine::Engine::Run(1);
+    if (!ResourceCollector::IsLoadAllComplete()) return nullptr;
+    ThemeManager::Reset();
+    ThemeManager::Instance();
+    ChallengeBossPanel::UnlockBoss(0, 0);
+    GameManager::SetGuideFirstUpgrade(false);
+    GameManager::SetGuideFirstClickChallenge(false);
+    GameManager::SetGuideFirstClickNewyearBeast(false);
+    GameManager::SetGuideFirstClickChallengeBoss(false);
+    GameScene::HasAutoDisplaySignin = true;
+    GameScene::LastShowTrialLevel = playTimes + 1;
+    RegisterScenes(false);
+    engine::Scenes::Load("GameScene");
+    engine::Engine::Run(2);
+    GameScene* scene = GameScene::current();
+    if (!scene) return nullptr;
+    for (int i = 0; i < 600 && !scene->vvMapRoot_GameWorldMap()->elementsLoaded(); ++i) engine::Engine::Run(1);
+    return scene;
+  }
+  // The share of the picture close to `colour`.
+  static float Share(const engine::Texture2D& image, engine::Color colour) {
+    int hits = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        engine::Color c = image.GetPixel(x, y);
+        hits += std::abs(c.r - colour.r) < 0.06f && std::abs(c.g - colour.g) < 0.06f && std::abs(c.b - colour.b) < 0.06f;
+      }
+    return static_cast<float>(hits) / static_cast<float>(image.width() * image.height());
+  }
+
+  int playTimes = 12;
+};
+
+// The home page drawn over the idling vehicle: once everything is unlocked the challenge button is drawn
+// in its own orange; on the third level it is grey, with the star war button.
+TEST_F(HomePageScreenshotTest, TheHomePageIsDrawnWithItsEntries) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "drawn only in builds without the address sanitizer";
+#endif
+  struct Case {
+    const char* picture;
+    int playTimes;
+    bool locked;
+  };
+  const Case cases[] = {{"home_page", 12, false}, {"home_page_level_three", 2, true}};
+  const engine::Color orange(0.95f, 0.45f, 0.1f, 1), grey(0.5f, 0.5f, 0.5f, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    SDKControllerBase::SetInt("gamePlayTimes", c.playTimes);
+    playTimes = c.playTimes;
+    GameScene* scene = Open();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->activeChallengeBtn, !c.locked);
+    auto image = Shoot(c.picture);
+    ASSERT_TRUE(image);
+    // One feature button is 150 by 76 of the canvas's 720 by 1280 units: about 1.2% of the picture.
+    if (c.locked) {
+      EXPECT_LT(Share(*image, orange), 0.002f);
+      EXPECT_GT(Share(*image, grey), 0.015f) << "two grey buttons";
+    } else {
+      EXPECT_GT(Share(*image, orange), 0.006f);
+    }
+  }
 }
 
 }  // namespace
