@@ -527,8 +527,11 @@ TEST_F(HomePageScreenshotTest, TheHomePageIsDrawnWithItsEntries) {
     const char* picture;
     int playTimes;
     bool locked;
+    bool channelEntries;  // the real-name entry and the entries of one channel that shows two
   };
-  const Case cases[] = {{"home_page", 12, false}, {"home_page_level_three", 2, true}};
+  const Case cases[] = {{"home_page", 12, false, false},
+                        {"home_page_level_three", 2, true, false},
+                        {"home_page_channel_entries", 12, false, true}};
   const engine::Color orange(0.95f, 0.45f, 0.1f, 1), grey(0.5f, 0.5f, 0.5f, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -537,6 +540,9 @@ TEST_F(HomePageScreenshotTest, TheHomePageIsDrawnWithItsEntries) {
     GameScene* scene = Open();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->activeChallengeBtn, !c.locked);
+    if (c.channelEntries)
+      for (auto entry : {scene->vvrealNameBtn(), scene->vvFriendsBtn(), scene->vvDesktopBtn()})
+        entry->SetActive(true);
     auto image = Shoot(c.picture);
     ASSERT_TRUE(image);
     // One feature button is 150 by 76 of the canvas's 720 by 1280 units: about 1.2% of the picture.
