@@ -67,6 +67,7 @@
 #include "world/motorcycle.h"
 #include "world/motorcycle_ai.h"
 #include "world/motorcycle_host.h"
+#include "world/stamp_map_renderer.h"
 
 namespace halvik {
 
@@ -203,6 +204,8 @@ void GameScene::OnCreate() {
     initCameraLocalRotation = camera->localEulerAngles();
   }
 
+  if (GameManager::splashPageGetCoinCount > 0) StartRoutine(FlySplashCoinCo());
+
   RegistScreenEvent();
 
   ChooseThemeAndLevel();
@@ -262,9 +265,13 @@ void GameScene::OnCreate() {
   }
 
   if (currentTheme && currentTheme->template_ && currentTheme->template_->enableStamp) {
-    // The stamp renderer comes with the road stamps; the forwarder waits for it.
+    stampMapRenderer = &node().Add<StampMapRenderer>();
+    // Every racer's ground contact goes to the road's mark map, as long as the map lives.
+    engine::Ref<StampMapRenderer> stamps = stampMapRenderer;
     stampToken_ = Motorcycle::onStepGround.Add(
-        [](engine::Vector3, engine::Vector3, int, const std::string&) {});
+        [stamps](engine::Vector3 p1, engine::Vector3 p2, int size, const std::string& brush) {
+          if (StampMapRenderer* renderer = stamps.get()) renderer->AddStamp(p1, p2, size, brush);
+        });
   }
 
   if (channel != ChannelType::QuarnelWeixinMini) SDKControllerBase::HideBannerAd(false);
@@ -520,8 +527,8 @@ MotorcycleHost* GameScene::CreateMotorHost(engine::Vector3 pos) {
   }
   if (GameManager::nowTrailWeaponData) lendWeapon(GameManager::nowTrailWeaponData);
   if (GameManager::nowTrailMotorData) lendMotor(GameManager::nowTrailMotorData);
-  (void)isMotorTrial;
-  (void)isWeaponTrial;
+  if (GamePropertyPanel* panel = gamePropertyPanel.get())
+    panel->SetDataWeapon(weapon, isWeaponTrial, motor, isMotorTrial);
 
   GameWorldMap* map = vvMapRoot_GameWorldMap();
   if (!motor || !map) {

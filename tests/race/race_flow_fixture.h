@@ -62,6 +62,9 @@ class GameSceneTestAccess {
     PanexEvent* touch = g.vvFullScreenEvent_PanexEvent();
     return touch && touch->onPointerDown.Contains(&g, &GameScene::OnBulletTimeShot);
   }
+  // Home equipment.
+  static void PressDesktop(GameScene& g) { g.OnPressDesktop(); }
+  static void HomeEquipmentChanged(GameScene& g, bool isWeapon) { g.OnHomeEquipmentChanged(isWeapon); }
 };
 
 // Whether a popup's layout is shipped yet. A popup whose layout is not is logged as an error when it
