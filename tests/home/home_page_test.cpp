@@ -204,8 +204,10 @@ TEST_F(HomePageTest, EntriesFollowThePlayCount) {
     EXPECT_TRUE(game.host) << "the vehicle idles on the home page";
     if (GamePropertyPanel* panel = game.gamePropertyPanel.get()) {
       EXPECT_TRUE(panel->node().IsChildOf(*game.vvHomePage()));
-      EXPECT_FALSE(panel->isWeaponTrial);
-      EXPECT_FALSE(panel->isMotorTrial);
+      // The vehicle factory puts the mounted items on the cards: the second to fourth levels ride lent ones.
+      bool earlyLend = c.a >= 1 && c.a <= 3;
+      EXPECT_EQ(panel->isWeaponTrial, earlyLend);
+      EXPECT_EQ(panel->isMotorTrial, earlyLend);
     }
     engine::DestroyImmediate(&game.node());
     Frames(1);
