@@ -21,25 +21,25 @@ def max_badge(x, y):
 
 
 def trial_panel():
-    # The frame's colour and its shadow follow the item's quality; the icon takes its sprite's own size.
+    # The frame's colour and its shadow follow the item's quality; the icon takes its sprite's own size,
+    # drawn three times over to fill the frame.
     display_frame = node("displayFrame", [at(0, 170, 280, 280), img("game_pill", [1, 1, 1, 1], **PILL),
                                           {"type": "Shadow", "effectColor": [0.5, 0.5, 0.5, 1],
                                            "effectDistance": [0, -10]}], [
         node("inner", [stretch(10), img("game_pill", [0.1, 0.14, 0.25, 0.85], **PILL)]),
-        node("displayIcon", [at(0, 0, 64, 64), img(None, [1, 1, 1, 1], preserveAspect=True)]),
+        node("displayIcon", [at(0, 0, 64, 64), img(None, [1, 1, 1, 1], preserveAspect=True)], scale=[3, 3, 1]),
         max_badge(96, 112)])
-    attr = node("attr", [at(0, -142, 520, 56)], [
-        label("attrName", "", -180, 0, 160, 50, 30),
-        node("attrBar", [at(20, 0, 230, 26), img("game_pill", [0.03, 0.05, 0.1, 1], **PILL)], [
+    attr = node("attr", [at(0, -130, 540, 56)], [
+        label("attrName", "", -165, 0, 190, 50, 30),
+        node("attrBar", [at(65, 0, 210, 26), img("game_pill", [0.03, 0.05, 0.1, 1], **PILL)], [
             node("attrFill", [stretch(3), img("game_pill", [0.3, 0.85, 1, 1], imageType=3, fillMethod=0, fillOrigin=0,
                                               fillAmount=1)])]),
-        label("attrValue", "", 210, 0, 100, 50, 30)])
+        label("attrValue", "", 228, 0, 90, 50, 30)])
     return popup("TrialPanel", 640, 840, [
         label("title", "", 0, 372, 520, 70, 44),
         close_button(292, 392),
         display_frame,
-        label("hint", "Max level, free for the next race", 0, 0, 560, 44, 28, PALE),
-        node("tagBox", [at(0, -62, 500, 64)]),
+        node("tagBox", [at(0, -40, 500, 64)]),
         attr,
         video_button("trialAds", 0, -272, 340, 104, "Try it", active=False),
         button("trial", 0, -272, 340, 104, GREEN, [label("text", "Try it", 0, 0, 300, 64, 40)], active=False),
