@@ -443,11 +443,12 @@ TEST_F(TrialOfferTest, AcceptingThePairReloadsWithBothItemsMounted) {
   EXPECT_TRUE(LoadingScene::Loading);
   EXPECT_EQ(LoadingScene::NextScene, "GameScene");
 
-  const GameScene* before = &game;
-  for (int i = 0; i < 600 && (LoadingScene::Loading || GameScene::current() == before); ++i) Frames(1);
+  // The old controller's handle reads false once it is gone (a new one may take its address).
+  const engine::Ref<GameScene> before(&game);
+  for (int i = 0; i < 600 && (LoadingScene::Loading || before || !GameScene::current()); ++i) Frames(1);
+  EXPECT_FALSE(before);
   GameScene* reloaded = GameScene::current();
   ASSERT_NE(reloaded, nullptr);
-  ASSERT_NE(reloaded, before);
   for (int i = 0; i < 600 && !reloaded->vvMapRoot_GameWorldMap()->elementsLoaded(); ++i) Frames(1);
   for (auto* panel : Live<NewPlayerTrialPanel>()) engine::Destroy(panel->node());
   reloaded->ShowNewPlayerTrial();
