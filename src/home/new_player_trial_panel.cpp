@@ -106,9 +106,11 @@ const engine::FieldList& NewPlayerTrialPanel::TemplateFields() {
         std::move(key),
         [member](NewPlayerTrialPanel& self, const engine::Json& j, const std::string& name,
                  engine::TemplateContext& context) {
-          context.ResolveNode(fields::Field(j, name), [ref = engine::Ref<NewPlayerTrialPanel>(&self), member](engine::Node* n) {
-            if (NewPlayerTrialPanel* panel = ref.get()) panel->*member = engine::Ref<engine::Node>(n);
-          });
+          context.ResolveNode(fields::Field(j, name),
+                              [ref = engine::Ref<NewPlayerTrialPanel>(&self), member](engine::Node* n) {
+                                if (NewPlayerTrialPanel* panel = ref.get())
+                                  panel->*member = engine::Ref<engine::Node>(n);
+                              });
         },
         [member](const NewPlayerTrialPanel& self, const engine::Node& root) {
           return fields::NodeRef(root, (self.*member).get());

@@ -13,6 +13,7 @@
 #include "engine/math/vector.h"
 #include "engine/node.h"
 #include "engine/random.h"
+#include "engine/reset_registry.h"
 #include "framework/loading_scene.h"
 #include "home/motorcycle_scene.h"
 #include "home/new_player_trial_panel.h"
@@ -34,6 +35,13 @@ namespace halvik {
 namespace {
 
 using TrackType = TrackData::TrackType;
+
+// The trial state lives for one application run.
+const engine::ResetRegistration kReset("GameSceneTrial", [] {
+  GameScene::LastShowTrialLevel = -1;
+  GameScene::lastTrialShopData = nullptr;
+  GameScene::lastTrialShopDataUseCounter = 0;
+});
 
 // The new-player pair by the level number modulo 12: positions in the shop's weapon and motorcycle lists.
 struct PairSlot {

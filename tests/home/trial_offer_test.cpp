@@ -78,11 +78,12 @@ class TrialOfferTest : public RaceFlowFixture {
     Frames(1);
     ResetTrials();
   }
-  // The home page of level number playTimes + 1, no trial popup open and no trial decided yet.
+  // The home page of level number playTimes + 1, shown, with no trial popup open and no trial decided.
   GameScene& Home(int playTimes) {
     SetPlayTimes(playTimes);
     GameScene& game = Build();
     Quiet();
+    game.ShowBottomUI();
     return game;
   }
   // The level's offer decided on a level recommending `recommend`; the offered popup, if any.
@@ -257,7 +258,9 @@ TEST_F(TrialOfferTest, TheTrialWeaponPositionMovesOnOnlyForListWeapons) {
       (*outside)->getted = false;
     }
     ASSERT_NE(Decide(game, c.recommend), nullptr);
-    if (c.listWeaponOwned) EXPECT_EQ(GameScene::lastTrialShopData, *outside);
+    if (c.listWeaponOwned) {
+      EXPECT_EQ(GameScene::lastTrialShopData, *outside);
+    }
     EXPECT_EQ(shop.trialWeaponIndex(), c.indexAfter);
     Quiet();
     game.ShowBottomUI();
@@ -276,8 +279,17 @@ TEST_F(TrialOfferTest, TheAnswerDecidesTheVehicle) {
     bool lent;
   };
   const Case cases[] = {
-      {"video_watched", [](TrialPanel& p) { Click(p, "trialAds"); FinishVideo(); }, true, true},
-      {"video_closed_early", [](TrialPanel& p) { Click(p, "trialAds"); EventController::adsVideoCloseEvent.Invoke(); },
+      {"video_watched",
+       [](TrialPanel& p) {
+         Click(p, "trialAds");
+         FinishVideo();
+       },
+       true, true},
+      {"video_closed_early",
+       [](TrialPanel& p) {
+         Click(p, "trialAds");
+         EventController::adsVideoCloseEvent.Invoke();
+       },
        false, false},
       {"closed", [](TrialPanel& p) { Click(p, "close"); }, true, false},
   };
@@ -342,14 +354,18 @@ TEST_P(TrialReturnTest, TheGetPopupLeadsToTheGarage) {
   EXPECT_EQ(WeaponScene::selected, c.accept && c.weapon ? item : nullptr);
   EXPECT_EQ(MotorcycleScene::selected, c.accept && !c.weapon ? item : nullptr);
   EXPECT_EQ(LoadingScene::Loading, c.accept);
-  if (c.accept) EXPECT_EQ(LoadingScene::NextScene, c.scene);
+  if (c.accept) {
+    EXPECT_EQ(LoadingScene::NextScene, c.scene);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrialReturnTest,
                          ::testing::Values(ReturnCase{"weapon_accepted", true, true, "WeaponScene"},
                                            ReturnCase{"motorcycle_accepted", false, true, "MotorcycleScene"},
                                            ReturnCase{"declined", true, false, ""}),
-                         [](const ::testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ReturnCase>& testInfo) {
+                           return std::string(testInfo.param.name);
+                         });
 
 struct ScheduleCase {
   const char* name;
@@ -422,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "no weapon at shop position 24"},
                       ScheduleCase{"motorcycle_list_too_short", 16, -1, -1, ChannelType::None, 0, 0, 22,
                                    "no motorcycle at shop position 22"}),
-    [](const ::testing::TestParamInfo<ScheduleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ScheduleCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // Accepting the pair reloads the race scene; on the reload the pair is not offered again and the
 // vehicle rides both items at their top level.

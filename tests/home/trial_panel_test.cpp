@@ -164,10 +164,8 @@ TEST_F(TrialPanelTest, EachButtonFinishesOnceWithItsAnswer) {
     bool isClose;
   };
   const Case cases[] = {
-      {"trial", State::trial, 0, true, false},
-      {"get", State::get, 0, true, false},
-      {"trialAds", State::trialAds, 1, true, false},
-      {"trialAds", State::trialAds, -1, false, false},
+      {"trial", State::trial, 0, true, false},       {"get", State::get, 0, true, false},
+      {"trialAds", State::trialAds, 1, true, false}, {"trialAds", State::trialAds, -1, false, false},
       {"close", State::get, 0, true, true},
   };
   for (const Case& c : cases) {
@@ -227,11 +225,11 @@ class NewPlayerTrialPanelTest : public TrialPanelTest {
  protected:
   NewPlayerTrialPanel& OpenPair(int trialLevels) {
     ExpectDeclineLabel();
-    LoadPopup<NewPlayerTrialPanel, PopupComponent::kCarried>(
-        NewPlayerTrialPanel::kLayout, popupLayer, [trialLevels](NewPlayerTrialPanel& panel, auto handle) {
-          panel.handle = std::move(handle);
-          panel.Init(&Weapon("w3"), &Motor("m2"), trialLevels);
-        });
+    LoadPopup<NewPlayerTrialPanel, PopupComponent::kCarried>(NewPlayerTrialPanel::kLayout, popupLayer,
+                                                             [trialLevels](NewPlayerTrialPanel& panel, auto handle) {
+                                                               panel.handle = std::move(handle);
+                                                               panel.Init(&Weapon("w3"), &Motor("m2"), trialLevels);
+                                                             });
     Settle();
     return Only<NewPlayerTrialPanel>();
   }
@@ -244,8 +242,7 @@ TEST_F(NewPlayerTrialPanelTest, InitFillsBothItems) {
   EXPECT_EQ(panel.weapon, &Weapon("w3"));
   EXPECT_EQ(panel.motor, &Motor("m2"));
   EXPECT_EQ(panel.trialLevels, 2);
-  EXPECT_EQ(panel.weaponAttrValueText->Get<engine::ui::Text>()->text(),
-            std::to_string(Weapon("w3").maxAttribute->ATK));
+  EXPECT_EQ(panel.weaponAttrValueText->Get<engine::ui::Text>()->text(), std::to_string(Weapon("w3").maxAttribute->ATK));
   EXPECT_EQ(panel.motorAttrValueText->Get<engine::ui::Text>()->text(), std::to_string(Motor("m2").maxAttribute->maxHP));
   EXPECT_EQ(panel.weaponDisplayIcon->Get<engine::ui::Image>()->sprite()->name(), "weapon_bat");
   EXPECT_EQ(panel.motorDisplayIcon->Get<engine::ui::Image>()->sprite()->name(), "motor_road_runner");

@@ -40,11 +40,11 @@ TEST_F(TrialScreenshotTest, EachTrialPopupOpensInTheWindow) {
        [](engine::Node& canvas) { Offer<MotorTrialPanel>(canvas, MotorAt(15), TrialPanel::State::get); }},
       {"new_player_trial_panel",
        [](engine::Node& canvas) {
-         LoadPopup<NewPlayerTrialPanel, PopupComponent::kCarried>(
-             NewPlayerTrialPanel::kLayout, &canvas, [](NewPlayerTrialPanel& panel, auto handle) {
-               panel.handle = std::move(handle);
-               panel.Init(WeaponAt(24), MotorAt(20), 2);
-             });
+         LoadPopup<NewPlayerTrialPanel, PopupComponent::kCarried>(NewPlayerTrialPanel::kLayout, &canvas,
+                                                                  [](NewPlayerTrialPanel& panel, auto handle) {
+                                                                    panel.handle = std::move(handle);
+                                                                    panel.Init(WeaponAt(24), MotorAt(20), 2);
+                                                                  });
        }},
   };
   ShootEach(screens);
