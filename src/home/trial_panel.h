@@ -2,12 +2,17 @@
 // The trial popup: one unowned weapon or motorcycle lent at its maximum level for the next race, offered
 // for a rewarded video (state trialAds), for nothing (trial), or, after a race with it, as an invitation
 // to the garage (get). The popup finishes once: it destroys itself and tells the caller whether the
-// player declined (true) or accepted (false).
+// player declined (true) or accepted (false). Its close button appears only after a second of unscaled
+// time, so a hurried tap cannot dismiss the offer.
 
 #include <string>
 
 #include "engine/event.h"
 #include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "framework/custom_button.h"
 #include "framework/halvik_utils.h"
 #include "framework/popup_panel.h"
 #include "framework/ui_binding.h"
@@ -63,6 +68,37 @@ class TrialPanel : public PopupPanel {
   State mState = State::get;
   engine::Ref<ShopTag> mShopTagBox;
   bool finished_ = false;
+  bool closeShown_ = false;  // the close button has been shown (a second of unscaled time passed)
+
+ private:
+  using Text = engine::ui::Text;
+  using Image = engine::ui::Image;
+
+  engine::Routine ShowCloseCo();
+
+  HALVIK_VV(title)
+  HALVIK_VV_COMPONENT(title, Text)
+  HALVIK_VV(close)
+  HALVIK_VV_COMPONENT(close, CustomButton)
+  HALVIK_VV(tagBox)
+  HALVIK_VV(displayFrame)
+  HALVIK_VV_COMPONENT(displayFrame, Image)
+  HALVIK_VV(displayIcon)
+  HALVIK_VV_COMPONENT(displayIcon, Image)
+  HALVIK_VV(attrFill)
+  HALVIK_VV_COMPONENT(attrFill, Image)
+  HALVIK_VV(attrName)
+  HALVIK_VV_COMPONENT(attrName, Text)
+  HALVIK_VV(attrValue)
+  HALVIK_VV_COMPONENT(attrValue, Text)
+  HALVIK_VV(trial)
+  HALVIK_VV_COMPONENT(trial, CustomButton)
+  HALVIK_VV(trialAds)
+  HALVIK_VV_COMPONENT(trialAds, CustomButton)
+  HALVIK_VV(get)
+  HALVIK_VV_COMPONENT(get, CustomButton)
+  HALVIK_VV(closeReal)
+  HALVIK_VV_COMPONENT(closeReal, CustomButton)
 };
 
 class WeaponTrialPanel final : public TrialPanel {
