@@ -8,6 +8,7 @@ namespace halvik {
 
 const char* const kUsage =
     "usage: halvik-moto [--headless] [--autoplay] [--frames N] [--seed N] [--data-dir DIR] [--reset] [--screenshot FILE.png]\n"
+    "                   [--editor] [--editor-out DIR]\n"
     "  --headless      run without a window and print what happens\n"
     "  --autoplay      headless: after the start-up frames, race once with a scripted finger\n"
     "  --frames N      stop after N frames (headless default: 600)\n"
@@ -15,7 +16,9 @@ const char* const kUsage =
     "  --data-dir DIR  keep the player's data in DIR\n"
     "  --reset         start from an empty preference store\n"
     "  --screenshot F  draw the frames offscreen (no display needed) and write the last to the PNG file F\n"
-    "                  (default: 1 frame)\n";
+    "                  (default: 1 frame)\n"
+    "  --editor        open the level editor instead of the game\n"
+    "  --editor-out D  the level editor saves into the folder D (default: levels/ in the player's data)\n";
 
 namespace {
 
@@ -75,6 +78,12 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       auto text = value();
       if (!text || text->empty()) return fail("--screenshot needs a PNG file name");
       line.options.screenshot = std::string(*text);
+    } else if (arg == "--editor") {
+      line.options.editor = true;
+    } else if (arg == "--editor-out") {
+      auto text = value();
+      if (!text || text->empty()) return fail("--editor-out needs a folder");
+      line.options.editorOut = std::string(*text);
     } else {
       return fail("unknown option '" + std::string(arg) + "'");
     }

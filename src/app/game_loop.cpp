@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "app/demo_race.h"
+#include "app/game_application.h"
 #include "app/game_scenes.h"
 #include "app/startup_watch.h"
 #include "engine/app.h"
@@ -23,6 +24,7 @@
 #include "framework/custom_button.h"
 #include "framework/halvik_utils.h"
 #include "framework/message_box.h"
+#include "tools/editor_scene.h"
 
 namespace halvik {
 namespace {
@@ -144,6 +146,8 @@ int RunGame(const GameOptions& options) {
     engine::Prefs::DeleteAll();
     engine::Prefs::Save();
   }
+  if (options.editor) GameApplication::StartupScene = EditorScene::kSceneName;
+  if (options.editorOut) EditorScene::sSaveFolder = *options.editorOut;
   bool screenshot = options.screenshot.has_value();
   bool windowed = !screenshot && !options.headless && HasDisplay();
   if (!screenshot && !windowed) {

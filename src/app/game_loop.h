@@ -18,6 +18,10 @@ struct GameOptions {
   std::optional<std::string> dataDir;
   // Draws the frames offscreen and writes the last one to this PNG file.
   std::optional<std::string> screenshot;
+  // The start-up hands over to the level editor instead of the game; the editor saves into editorOut
+  // when given.
+  bool editor = false;
+  std::optional<std::string> editorOut;
 };
 
 int RunGame(const GameOptions& options);

@@ -15,12 +15,15 @@
 #include "home/motorcycle_scene.h"
 #include "home/weapon_scene.h"
 #include "race/game_scene.h"
+#include "tools/editor_scene.h"
 
 namespace halvik {
 
 namespace {
 
-// A garage's layout from its scene file, then its controller on the root node of the scene's name.
+constexpr std::string_view kEditorSceneFile = "scenes/EditorScene.json";
+
+// A scene's layout from its scene file, then its controller on the root node of the scene's name.
 template <class Controller>
 void BuildGarageScene(const std::string& sceneName, std::string_view path) {
   std::filesystem::path file = engine::App::PackagedDir() / path;
@@ -72,6 +75,9 @@ void RegisterScenes(bool) {
   });
   engine::Scenes::Register("WeaponScene", [](engine::Scene&) { BuildGarageScene<WeaponScene>("WeaponScene", kWeaponSceneFile); });
   halvik::RegisterSceneFile("GradeRewardScene", "scenes/GradeRewardScene.json");
+  engine::Scenes::Register(EditorScene::kSceneName, [](engine::Scene&) {
+    BuildGarageScene<EditorScene>(EditorScene::kSceneName, kEditorSceneFile);
+  });
 }
 
 }  // namespace halvik

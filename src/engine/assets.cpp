@@ -200,6 +200,15 @@ std::vector<AssetLocation> Assets::WithLabel(std::string_view label, std::string
   return out;
 }
 
+std::vector<AssetLocation> Assets::WithAddressPrefix(std::string_view prefix, std::string_view kind) {
+  EnsureCatalog();
+  std::vector<AssetLocation> out;
+  for (const auto& location : S().catalog)
+    if ((kind.empty() || location.kind == kind) && std::string_view(location.address).starts_with(prefix))
+      out.push_back(location);
+  return out;
+}
+
 void Assets::Clear() {
   State& s = S();
   s.catalogRead = false;

@@ -91,6 +91,8 @@ class Assets {
   static const AssetLocation* Locate(std::string_view address);
   // Every location carrying `label`, of `kind` when one is given, in catalogue order.
   static std::vector<AssetLocation> WithLabel(std::string_view label, std::string_view kind = "");
+  // Every location whose address starts with `prefix`, of `kind` when one is given, in catalogue order.
+  static std::vector<AssetLocation> WithAddressPrefix(std::string_view prefix, std::string_view kind = "");
 
   template <class T>
   static std::shared_ptr<T> Load(std::string_view key) {

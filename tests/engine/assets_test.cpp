@@ -88,6 +88,19 @@ TEST_F(AssetsTest, CatalogueLocatesAddressesAndListsLabelsInOrder) {
     EXPECT_NE(Assets::Load<ObjectTemplate>(location.address), nullptr) << location.address;
 }
 
+// A prefix is matched on the address's text, not on folder boundaries; a kind narrows the list.
+TEST_F(AssetsTest, AddressPrefixListsMatchingLocationsInCatalogueOrder) {
+  WriteGameAssets();
+  EXPECT_EQ(Addresses(Assets::WithAddressPrefix("Assets/Game/Resources_moved/")),
+            (std::vector<std::string>{"Assets/Game/Resources_moved/UI/Prefabs/AttackCooldownTips.prefab"}));
+  EXPECT_EQ(Addresses(Assets::WithAddressPrefix("Effect/ITO/lev")), (std::vector<std::string>{"Effect/ITO/levelup"}));
+  EXPECT_EQ(Addresses(Assets::WithAddressPrefix("")).size(), 5u);
+  EXPECT_EQ(Addresses(Assets::WithAddressPrefix("", "text")), (std::vector<std::string>{"greeting"}));
+  EXPECT_TRUE(Assets::WithAddressPrefix("Effect/", "texture").empty());
+  EXPECT_TRUE(Assets::WithAddressPrefix("effect/").empty()) << "prefixes are case-sensitive";
+  EXPECT_TRUE(Assets::WithAddressPrefix("Effect/ITO/levelup/").empty());
+}
+
 TEST_F(AssetsTest, AMissingCatalogueIsEmptyAndLoggedOnce) {
   testing_support::ExpectLog(engine::LogLevel::Warning, "is missing; no addresses are known");
   EXPECT_EQ(Assets::Locate("anything"), nullptr);
