@@ -49,7 +49,7 @@ constexpr float kTimeLimit = 400.0f;
 // Real frames a popup may take to load, open, pay and hand back.
 constexpr int kPopupFrames = 900;
 // Frames the home page must stay without a popup, the vehicle in place, before the first touch.
-constexpr int kQuietFrames = 30;
+constexpr int kQuietFrames = 60;
 // First touches tried before the race counts as one that cannot start.
 constexpr int kStartTouches = 3;
 // A drag across the whole screen moves the target line this many world units (the scene's rule).
