@@ -277,7 +277,14 @@ bool PlayDemoRace(DemoRaceReport& report) {
   } else if (live->raceOver()) {
     line += "died (" + live->deathType + ") after " + Seconds(elapsed);
   } else {
+    // Where the vehicle stands tells a stuck race from a slow one.
     line += "unfinished after " + Seconds(elapsed);
+    if (host && map) {
+      char where[96];
+      std::snprintf(where, sizeof where, " at z %.1f of %.1f (drive %s, idling %s)", host->node().position().z,
+                    map->mapLength, host->isDrive ? "on" : "off", host->isIdlingDrive ? "on" : "off");
+      line += where;
+    }
   }
   line += ", rank " + std::to_string(rank) + " of " + std::to_string(racers) + ", kills " +
           std::to_string(live->killPlayerCount) + ", deaths " + std::to_string(live->continueTimes);
