@@ -30,7 +30,7 @@ class DemoHomeTest : public RaceFlowFixture {
   static engine::Node& Opened(engine::Node& layer, const char* name) {
     return engine::Node::Create(name, &layer);
   }
-  // The home page as a visit may leave it: no vehicle yet, as the trial offer creates it when it closes.
+  // The home page as a visit with a trial offer leaves it: no vehicle until the offer closes.
   static void DropVehicle(GameScene& game) {
     if (MotorcycleHost* vehicle = game.host.get()) engine::Destroy(vehicle->node());
     game.host = nullptr;
@@ -40,12 +40,14 @@ class DemoHomeTest : public RaceFlowFixture {
 TEST_F(DemoHomeTest, AnswersEveryPopupThenStartsTheRace) {
   testing_support::ExpectLog(engine::LogLevel::Warning, "weaponkey:");
   testing_support::ExpectLog(engine::LogLevel::Warning, "templatekay:");
+  SetPlayTimes(0);
   GameScene& game = Build();
   DropVehicle(game);
   std::vector<bool> trialAnswers;
   int closed = 0;
   // The trial offer; declining it creates the vehicle and opens a popup of its own a moment later.
-  auto& offer = Opened(Layer("PopupLayer"), "TrialPanel").Add<WeaponTrialPanel>();
+  auto& offer = LayoutShipped(TrialPanel::kLayout) ? WeaponTrialPanel::Create(Layer("PopupLayer"))
+                                                   : Opened(Layer("PopupLayer"), "TrialPanel").Add<WeaponTrialPanel>();
   engine::Ref<GameScene> live(&game);
   offer.onCallback.Add([&, live](bool isClose) {
     trialAnswers.push_back(isClose);
@@ -73,6 +75,8 @@ TEST_F(DemoHomeTest, AnswersEveryPopupThenStartsTheRace) {
 }
 
 TEST_F(DemoHomeTest, AVisitWithoutAVehicleIsARaceThatCannotStart) {
+  // The first level ever: the home page offers no trial, which would create the vehicle as it closes.
+  SetPlayTimes(0);
   GameScene& game = Build();
   DropVehicle(game);
   DemoRaceReport report;
