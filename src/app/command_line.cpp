@@ -7,10 +7,12 @@
 namespace halvik {
 
 const char* const kUsage =
-    "usage: halvik-moto [--headless] [--autoplay] [--frames N] [--seed N] [--data-dir DIR] [--reset] [--screenshot FILE.png]\n"
+    "usage: halvik-moto [--headless] [--autoplay [N]] [--report-memory] [--frames N] [--seed N] [--data-dir DIR] [--reset] [--screenshot FILE.png]\n"
     "                   [--editor] [--editor-out DIR]\n"
     "  --headless      run without a window and print what happens\n"
-    "  --autoplay      headless: after the start-up frames, race once with a scripted finger\n"
+    "  --autoplay [N]  headless: after the start-up frames, race N times (default 1) with a scripted finger,\n"
+    "                  each race started from the home page\n"
+    "  --report-memory with --autoplay: add the resident memory to every result line\n"
     "  --frames N      stop after N frames (headless default: 600)\n"
     "  --seed N        seed the random source (default: 1)\n"
     "  --data-dir DIR  keep the player's data in DIR\n"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr std::uint64_t kMaxFrames = 100'000'000;
 constexpr std::uint64_t kMaxSeed = 4'294'967'295;
+constexpr std::uint64_t kMaxRaces = 100'000;
 
 // Plain decimal digits only: no sign, no blank, no base prefix.
 std::optional<std::uint64_t> ParseNumber(std::string_view text, std::uint64_t min, std::uint64_t max) {
@@ -58,6 +61,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       line.options.headless = true;
     } else if (arg == "--autoplay") {
       line.options.autoplay = true;
+      // The count is optional: a following flag is left for the next round.
+      if (auto text = value()) {
+        auto number = ParseNumber(*text, 1, kMaxRaces);
+        if (!number) return fail("--autoplay takes a number of races from 1 to " + std::to_string(kMaxRaces));
+        line.options.races = static_cast<int>(*number);
+      }
+    } else if (arg == "--report-memory") {
+      line.options.reportMemory = true;
     } else if (arg == "--reset") {
       line.options.reset = true;
     } else if (arg == "--frames") {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/demo_home.h"
 #include "data/world_tables.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -21,6 +22,7 @@
 #include "framework/loading_scene.h"
 #include "framework/resource_collector.h"
 #include "progression/game_manager.h"
+#include "progression/theme_manager.h"
 #include "features/task_box.h"
 #include "race/game_scene.h"
 #include "race/game_world_challenge_boss_dead_panel.h"
@@ -46,6 +48,10 @@ constexpr int kSetupFrames = 1200;
 constexpr float kTimeLimit = 400.0f;
 // Real frames a popup may take to load, open, pay and hand back.
 constexpr int kPopupFrames = 900;
+// Frames the home page must stay without a popup, the vehicle in place, before the first touch.
+constexpr int kQuietFrames = 60;
+// First touches tried before the race counts as one that cannot start.
+constexpr int kStartTouches = 3;
 // A drag across the whole screen moves the target line this many world units (the scene's rule).
 constexpr float kDragWorldWidth = 16.0f;
 
@@ -60,11 +66,41 @@ std::string Seconds(double seconds) {
   return text;
 }
 
-bool SceneReady() {
+// A freshly loaded race scene whose track is built; its race not started yet.
+bool TrackReady() {
   GameScene* scene = GameScene::current();
-  if (!scene || LoadingScene::Loading || !ResourceCollector::IsLoadAllComplete()) return false;
+  if (!scene || scene->isGamePlaying || LoadingScene::Loading || !ResourceCollector::IsLoadAllComplete())
+    return false;
   GameWorldMap* map = scene->vvMapRoot_GameWorldMap();
-  return map && map->elementsLoaded() && scene->host;
+  return map && map->elementsLoaded();
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+// The home page until the race can start: every popup it opens is answered, and the page must then stay
+// quiet with the player's vehicle in place for a while, as popups may open a few frames late (a layout
+// loaded by address, a trial offer creating the vehicle only as it closes). Nothing is assumed absent.
+bool SettleHomePage(engine::Ref<GameScene>& live, std::string& problem) {
+  int quiet = 0;
+  for (int i = 0; i < kSetupFrames && live && quiet < kQuietFrames; ++i) {
+    AnswerHomePopups();
+    engine::Engine::Tick(kFrameDelta);
+    quiet = live && live->host && OpenPopups().empty() ? quiet + 1 : 0;
+  }
+  if (!live) {
+    problem = "the race scene went away on the home page";
+    return false;
+  }
+  if (!live->host) {
+    std::vector<std::string> open = OpenPopups();
+    problem = "the player's vehicle was not created" + (open.empty() ? "" : " (open: " + Joined(open) + ")");
+    return false;
+  }
+  return true;
 }
 
 std::string Signed(int value) { return (value >= 0 ? "+" : "") + std::to_string(value); }
@@ -166,19 +202,38 @@ bool PressResult(ResultPress& press, int treasureGemsPaid) {
 
 bool PlayDemoRace(DemoRaceReport& report) {
   report = {};
-  for (int i = 0; i < kSetupFrames && !SceneReady(); ++i) engine::Engine::Tick(kFrameDelta);
+  const int coinsAtHome = GameManager::coin();
+  const int gemsAtHome = GameManager::gem();
+  for (int i = 0; i < kSetupFrames && !TrackReady(); ++i) engine::Engine::Tick(kFrameDelta);
   GameScene* scene = GameScene::current();
-  if (!SceneReady() || !scene) {
-    report.line = scene ? "the track or the player's vehicle is not ready" : "no race scene is loaded";
+  if (!TrackReady() || !scene) {
+    report.line = scene ? "the track is not ready" : "no race scene is loaded";
     return false;
   }
   engine::Ref<GameScene> live(scene);
-  report.started = true;
+  if (!SettleHomePage(live, report.line)) return false;
   AutoplayFinger finger;
   const int coinsBefore = GameManager::coin();
   const int gemsBefore = GameManager::gem();
-  finger.Press();
-  engine::Engine::Tick(kFrameDelta);
+  report.homeCoinChange = coinsBefore - coinsAtHome;
+  report.homeGemChange = gemsBefore - gemsAtHome;
+  // The first touch starts the race; one that met a popup opened since is tried again once it is answered.
+  for (int touch = 0; touch < kStartTouches && live && !live->isGamePlaying; ++touch) {
+    if (touch > 0) {
+      finger.Lift();
+      AnswerHomePopups();
+      for (int i = 0; i < kQuietFrames; ++i) engine::Engine::Tick(kFrameDelta);
+    }
+    finger.Press();
+    engine::Engine::Tick(kFrameDelta);
+  }
+  if (!live || !live->isGamePlaying) {
+    std::vector<std::string> open = OpenPopups();
+    report.line = "the first touch does not start the race" + (open.empty() ? "" : " (open: " + Joined(open) + ")");
+    finger.Lift();
+    return false;
+  }
+  report.started = true;
   double start = engine::Time::time();
   bool lifted = false;
   // Race, continuing every death, until the race is completed.
@@ -222,7 +277,14 @@ bool PlayDemoRace(DemoRaceReport& report) {
   } else if (live->raceOver()) {
     line += "died (" + live->deathType + ") after " + Seconds(elapsed);
   } else {
+    // Where the vehicle stands tells a stuck race from a slow one.
     line += "unfinished after " + Seconds(elapsed);
+    if (host && map) {
+      char where[96];
+      std::snprintf(where, sizeof where, " at z %.1f of %.1f (drive %s, idling %s)", host->node().position().z,
+                    map->mapLength, host->isDrive ? "on" : "off", host->isIdlingDrive ? "on" : "off");
+      line += where;
+    }
   }
   line += ", rank " + std::to_string(rank) + " of " + std::to_string(racers) + ", kills " +
           std::to_string(live->killPlayerCount) + ", deaths " + std::to_string(live->continueTimes);
@@ -257,27 +319,90 @@ bool PlayDemoRace(DemoRaceReport& report) {
   return pressed;
 }
 
-int RunDemoRace() {
-  GameScene::onRaceEvent = Say;
-  DemoRaceReport report;
-  PlayDemoRace(report);
-  GameScene::onRaceEvent = nullptr;
-  if (!report.started) {
-    std::fprintf(stderr, "halvik-moto: the demo race cannot start: %s\n", report.line.c_str());
-    return 1;
-  }
-  std::printf("halvik-moto: %s\n", report.line.c_str());
-  if (report.popup.empty()) {
-    std::printf("halvik-moto: result: no result popup; wallet %s coins, %s gems\n", Signed(report.coinChange).c_str(),
-                Signed(report.gemChange).c_str());
-  } else {
-    std::printf("halvik-moto: result: %s pays %d coins, %d gems; wallet %s coins, %s gems (%s coins, %s gems over the race)\n",
-                report.popup.c_str(), report.shownCoins, report.shownGems, Signed(report.popupCoinChange).c_str(),
-                Signed(report.popupGemChange).c_str(), Signed(report.coinChange).c_str(),
-                Signed(report.gemChange).c_str());
-  }
-  std::fflush(stdout);
-  return 0;
+namespace {
+
+std::string Wallet(int coins, int gems) { return Signed(coins) + " coins, " + Signed(gems) + " gems"; }
+
+// The resident memory of this process in kB, 0 when it cannot be read.
+long ResidentKilobytes() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  long kilobytes = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmRSS: %ld kB", &kilobytes) == 1) break;
+  std::fclose(status);
+  return kilobytes;
 }
+
+void TellWallet() {
+  std::printf("halvik-moto: wallet: %d coins, %d gems\n", GameManager::coin(), GameManager::gem());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void TellWalletChanges() {
+  // Both are raised after the change was saved, so every line tells a state the store holds.
+  GameManager::onCoinChanged.Add([](int) { TellWallet(); });
+  GameManager::onGemChanged.Add([](int) { TellWallet(); });
+}
+
+int RunDemoRaces(int races, bool reportMemory) {
+  GameScene::onRaceEvent = Say;
+  const int levelsBefore = ThemeManager::Instance().playTimes();
+  const int coinsBefore = GameManager::coin();
+  const int gemsBefore = GameManager::gem();
+  std::printf("halvik-moto: autoplay: %d race%s from level count %d, wallet %d coins, %d gems\n", races,
+              races == 1 ? "" : "s", levelsBefore, coinsBefore, gemsBefore);
+  std::fflush(stdout);
+  int finished = 0;
+  int status = 0;
+  std::string memory;
+  for (int race = 1; race <= races; ++race) {
+    DemoRaceReport report;
+    bool ended = PlayDemoRace(report);
+    std::string number = "race " + std::to_string(race) + " of " + std::to_string(races);
+    if (!report.started) {
+      std::fprintf(stderr, "halvik-moto: the demo race cannot start (%s): %s\n", number.c_str(), report.line.c_str());
+      status = 1;
+      break;
+    }
+    if (report.homeCoinChange != 0 || report.homeGemChange != 0)
+      std::printf("halvik-moto: home: wallet %s before %s\n", Wallet(report.homeCoinChange, report.homeGemChange).c_str(),
+                  number.c_str());
+    std::printf("halvik-moto: %s\n", report.line.c_str());
+    std::string tail = "; " + number;
+    if (reportMemory) {
+      long kilobytes = ResidentKilobytes();
+      tail += "; rss " + std::to_string(kilobytes) + " kB";
+      if (race == std::min(10, races) || race == races)
+        memory += "; rss after race " + std::to_string(race) + ": " + std::to_string(kilobytes) + " kB";
+    }
+    if (report.popup.empty()) {
+      std::printf("halvik-moto: result: no result popup; wallet %s%s\n", Wallet(report.coinChange, report.gemChange).c_str(),
+                  tail.c_str());
+    } else {
+      std::printf("halvik-moto: result: %s pays %d coins, %d gems; wallet %s (%s over the race)%s\n", report.popup.c_str(),
+                  report.shownCoins, report.shownGems, Wallet(report.popupCoinChange, report.popupGemChange).c_str(),
+                  Wallet(report.coinChange, report.gemChange).c_str(), tail.c_str());
+    }
+    std::fflush(stdout);
+    if (!ended || !report.finished) {
+      std::fprintf(stderr, "halvik-moto: the demo race did not reach its result (%s)\n", number.c_str());
+      status = 1;
+      break;
+    }
+    ++finished;
+  }
+  GameScene::onRaceEvent = nullptr;
+  std::printf("halvik-moto: autoplay: %d of %d races finished; level count %d -> %d; wallet %s%s\n", finished, races,
+              levelsBefore, ThemeManager::Instance().playTimes(),
+              Wallet(GameManager::coin() - coinsBefore, GameManager::gem() - gemsBefore).c_str(), memory.c_str());
+  std::fflush(stdout);
+  return status;
+}
+
+int RunDemoRace() { return RunDemoRaces(1, false); }
 
 }  // namespace halvik

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "app/demo_home.h"
 #include "app/demo_race.h"
 #include "app/game_application.h"
 #include "app/game_scenes.h"
@@ -21,28 +22,12 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/window/window.h"
-#include "framework/custom_button.h"
-#include "framework/halvik_utils.h"
-#include "framework/message_box.h"
 #include "tools/editor_scene.h"
 
 namespace halvik {
 namespace {
 
 constexpr float kFrameDelta = 1.0f / 60.0f;
-
-// Headless there is no finger: the demo answers an open message dialog with its confirm button, as a
-// player accepting the privacy notice would, and says so.
-void PressOpenDialogs() {
-  for (halvik::MessageBox* box : engine::Scenes::FindAll<halvik::MessageBox>()) {
-    engine::Node* confirm = halvik::HalvikUtils::FindNodeInAllChildren(box->node(), "confirm");
-    auto* button = confirm ? confirm->Get<halvik::CustomButton>() : nullptr;
-    if (!button || box->destroyPending() || box->node().destroyPending()) continue;
-    std::printf("halvik-moto: the demo player confirms the dialog\n");
-    std::fflush(stdout);
-    button->onClick.Invoke();
-  }
-}
 
 void PrintSummary(int frames) {
   std::printf("halvik-moto: %d frames, %.1f s of game time, %d components, scene '%s'\n", frames,
@@ -63,15 +48,33 @@ void ShowStartupFailure(const StartupWatch& watch) {
     std::fprintf(stderr, "halvik-moto: the error dialog cannot be shown: %s\n", SDL_GetError());
 }
 
+// Headless there is no finger: the demo answers an open message dialog with its confirm button, as a
+// player accepting the privacy notice would, and says so. A demo run that logged an error fails.
 int RunHeadless(const GameOptions& options, StartupWatch& watch) {
+  int errors = 0;
+  int sink = engine::Log::AddSink([&errors](const engine::LogEntry& entry) {
+    if (entry.level == engine::LogLevel::Error) ++errors;
+  });
+  if (options.autoplay) TellWalletChanges();
   int frames = options.frames.value_or(600);
+  int status = 0;
   for (int frame = 0; frame < frames && !engine::App::QuitRequested(); ++frame) {
     engine::Engine::Tick(kFrameDelta);
     watch.AfterFrame();
-    if (watch.failed()) return StartupFailed(watch);
-    PressOpenDialogs();
+    if (watch.failed()) {
+      status = StartupFailed(watch);
+      break;
+    }
+    ConfirmOpenDialogs();
   }
-  int status = engine::App::QuitRequested() || !options.autoplay ? 0 : RunDemoRace();
+  if (status == 0 && options.autoplay && !engine::App::QuitRequested())
+    status = RunDemoRaces(options.races, options.reportMemory);
+  if (status == 0 && options.autoplay && errors > 0) {
+    std::fprintf(stderr, "halvik-moto: the demo logged %d error%s\n", errors, errors == 1 ? "" : "s");
+    status = 1;
+  }
+  engine::Log::RemoveSink(sink);
+  if (watch.failed()) return status;
   engine::App::NotifyQuit();
   PrintSummary(frames);
   return status;

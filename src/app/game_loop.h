@@ -10,8 +10,12 @@ namespace halvik {
 
 struct GameOptions {
   bool headless = false;
-  // Headless: after the start-up frames, one race through "GameScene" with a scripted finger.
+  // Headless: after the start-up frames, `races` races through "GameScene" with a scripted finger, each
+  // from the home page the scene reloads to.
   bool autoplay = false;
+  int races = 1;
+  // Autoplay: the resident memory in every result line.
+  bool reportMemory = false;
   bool reset = false;
   std::optional<int> frames;
   std::uint32_t seed = 1;
