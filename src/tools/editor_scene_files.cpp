@@ -110,8 +110,12 @@ std::optional<std::filesystem::path> EditorScene::SaveLevel(const LevelJson& jso
 void EditorScene::OnClickSave() {
   GameWorldMap* track = map();
   if (!track) return;
+  // The level writer notes the written track's depth on the map, where the shadow map would take it
+  // over the track's own size; the editor's shadow map follows the track as it changes after the save.
+  const float noted = track->editor_size_z;
   LevelJson document = GameWorldMap::ToJson(track->node());
   SaveShadowMap2JsonIfNeed(document, *track, LastLevelName);
+  track->editor_size_z = noted;
   if (auto file = SaveLevel(document, SaveFolder(), LastLevelName)) {
     std::printf("halvik-moto: the editor saved the level to %s\n", file->c_str());
     std::fflush(stdout);

@@ -290,6 +290,27 @@ INSTANTIATE_TEST_SUITE_P(Tracks, EditorShadowMapTest,
                                            ShadowCase{"ANodeWithoutSize", 2, false}),
                          [](const ::testing::TestParamInfo<ShadowCase>& testInfo) { return std::string(testInfo.param.name); });
 
+// A save runs the level writer, which notes the written track's depth on the map; the shadow map still
+// takes its depth from the track as it is after a later change.
+TEST_F(EditorSceneTest, AfterASaveTheShadowMapFollowsTheChangedTrack) {
+  EditorScene::sSaveFolder = engine::App::DataDir() / "shadow-out";
+  EditorScene& editor = Open();
+  engine::Node& segments = editor.map()->mapSegmentsNode();
+  Append(editor, kStraight).Find("surface")->SetLayer(engine::Layers::NameToLayer("CustomShadowMap"));
+  Append(editor, kCliff);
+  Append(editor, kStraight);
+  editor.OnClickSave();
+  ASSERT_TRUE(fs::exists(engine::App::DataDir() / "shadow-out/1001.json"));
+
+  editor.OnClickRemoveLastMap();
+  engine::Camera& camera = *editor.shadowMapCamera();
+  ASSERT_TRUE(camera.enabled());
+  const engine::Vector3 size = GameWorldTool::CalcMapSegmentSize(segments);
+  EXPECT_FLOAT_EQ(engine::Shader::GetGlobalFloat("_Global_ShadowMap_Height"), size.z);
+  EXPECT_FLOAT_EQ(camera.orthographicSize(), size.z / 2);
+  EXPECT_EQ(camera.targetTexture()->width(), static_cast<int>(size.x * 1024 / size.z));
+}
+
 // Themes are the folders right below the segment root, by their full names, in catalogue order; a
 // theme's segments are the templates directly in its folder.
 TEST(EditorSceneCatalogueTest, ThemesAreFoldersByTheirFullNamesAndListTheirOwnSegments) {
