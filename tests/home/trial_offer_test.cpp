@@ -459,6 +459,9 @@ TEST_F(TrialOfferTest, AcceptingThePairReloadsWithBothItemsMounted) {
   EXPECT_TRUE(LoadingScene::Loading);
   EXPECT_EQ(LoadingScene::NextScene, "GameScene");
 
+  // The level's own offer was decided on the first visit (the fixture forgot it), so the reload builds
+  // the vehicle at once.
+  GameScene::LastShowTrialLevel = 8;
   // The old controller's handle reads false once it is gone (a new one may take its address).
   const engine::Ref<GameScene> before(&game);
   for (int i = 0; i < 600 && (LoadingScene::Loading || before || !GameScene::current()); ++i) Frames(1);

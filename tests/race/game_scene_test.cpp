@@ -272,6 +272,8 @@ TEST_P(GameSceneEquipmentTest, LentItemsTakePrecedence) {
   if (c.nowMotor >= 0) GameManager::nowTrailMotorData = motorAt(c.nowMotor);
   if (c.nowWeapon >= 0) GameManager::nowTrailWeaponData = weaponAt(c.nowWeapon);
   GameScene::sceneMode = c.mode;
+  // The level's own trial offer is taken as decided, so the vehicle is built with the home page.
+  GameScene::LastShowTrialLevel = c.playTimes + 1;
 
   GameScene& game = Build();
   ASSERT_TRUE(game.host);
