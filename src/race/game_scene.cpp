@@ -55,6 +55,7 @@
 #include "race/drag_to_control_panel.h"
 #include "race/game_world_hp_bar.h"
 #include "race/game_world_level_info.h"
+#include "race/shop_item_at.h"
 #include "race/urgent_task_panel.h"
 #include "world/boss.h"
 #include "world/curved_map_controller.h"
@@ -87,15 +88,6 @@ constexpr std::size_t kNewGiftMotorIndex = 10;
 const char* const kHostHat = "1001";
 
 engine::Ref<GameScene> sCurrent;
-
-// The item at a fixed shop position, or null (logged) when the list is shorter.
-template <class Item>
-Item* ShopItemAt(const std::vector<Item*>& items, std::size_t index, const char* what) {
-  if (index < items.size()) return items[index];
-  engine::Log::Warning("GameScene: no " + std::string(what) + " at shop position " + std::to_string(index) +
-                       " (the list has " + std::to_string(items.size()) + "); no offer");
-  return nullptr;
-}
 
 
 // "YYYY-MM-DD" of today's local date, the form the daily keys are written in.

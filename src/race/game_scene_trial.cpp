@@ -28,6 +28,7 @@
 #include "progression/shop_manager.h"
 #include "progression/theme_manager.h"
 #include "race/game_scene.h"
+#include "race/shop_item_at.h"
 #include "world/motorcycle_host.h"
 
 namespace halvik {
@@ -55,15 +56,6 @@ constexpr int kNewPlayerTrialLevels = 2;
 // The random pair of the mini-game channel: from this level number on, for one race.
 constexpr int kRandomPairAfterLevel = 5;
 constexpr int kRandomPairTrialLevels = 1;
-
-// The item at a fixed shop position, or null (logged) when the configured list is shorter.
-template <class Item>
-Item* ShopItemAt(const std::vector<Item*>& items, std::size_t index, const char* what) {
-  if (index < items.size()) return items[index];
-  engine::Log::Warning("GameScene: no " + std::string(what) + " at shop position " + std::to_string(index) +
-                       " (the list has " + std::to_string(items.size()) + "); no trial offer");
-  return nullptr;
-}
 
 // A uniformly chosen position among the unowned items, in list order; -1 when all are owned.
 template <class Item>

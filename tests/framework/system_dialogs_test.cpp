@@ -25,6 +25,7 @@
 #include "framework/real_name_box.h"
 #include "progression/game_manager.h"
 #include "progression/progression_fixture.h"
+#include "support/live_components.h"
 
 namespace halvik {
 namespace {
@@ -109,13 +110,6 @@ class SystemDialogsTest : public progression_test::ProgressionFixture {
     ASSERT_NE(platform->GetRemoteOriginalJsonData(), nullptr);
   }
 
-  template <class T>
-  static std::vector<T*> Live() {
-    std::vector<T*> live;
-    for (T* found : engine::Scenes::FindAll<T>(true))
-      if (!found->node().destroyPending()) live.push_back(found);
-    return live;
-  }
   static Node& Child(engine::Component& dialog, const std::string& name) {
     Node* node = HalvikUtils::FindNodeInAllChildren(&dialog.node(), name);
     if (!node) throw std::runtime_error("no node " + name);

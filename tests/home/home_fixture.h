@@ -23,6 +23,7 @@
 #include "progression/game_manager.h"
 #include "progression/progression_fixture.h"
 #include "progression/shop_manager.h"
+#include "support/live_components.h"
 
 namespace halvik {
 namespace home_test {
@@ -204,13 +205,6 @@ class HomeFixture : public progression_test::ProgressionFixture {
   // Lets layouts and sprites that were asked for arrive.
   void Settle() { Frames(2); }
 
-  template <class T>
-  static std::vector<T*> Live() {
-    std::vector<T*> live;
-    for (T* found : engine::Scenes::FindAll<T>(true))
-      if (!found->node().destroyPending()) live.push_back(found);
-    return live;
-  }
   template <class T>
   static T& Only() {
     auto live = Live<T>();

@@ -23,6 +23,7 @@
 #include "progression/progression_fixture.h"
 #include "race/race_flow_fixture.h"
 #include "world/driver.h"
+#include "support/live_components.h"
 
 namespace halvik {
 namespace {
@@ -62,13 +63,6 @@ class TrialOfferTest : public RaceFlowFixture {
     PublishSettingSO settings;
     settings.channelType = channel;
     PublishSettingData::Use(settings);
-  }
-  template <class T>
-  static std::vector<T*> Live() {
-    std::vector<T*> live;
-    for (T* found : engine::Scenes::FindAll<T>(true))
-      if (!found->node().destroyPending()) live.push_back(found);
-    return live;
   }
   // Removes every trial popup, open or loading, and forgets the trial state.
   void Quiet() {

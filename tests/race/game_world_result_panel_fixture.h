@@ -21,6 +21,7 @@
 #include "platform/publish_setting.h"
 #include "progression/game_manager.h"
 #include "progression/progression_fixture.h"
+#include "support/live_components.h"
 
 namespace halvik::race_test {
 
@@ -83,13 +84,6 @@ class ResultPopupsFixture : public progression_test::ProgressionFixture {
 
   static const LevelTemplate& Level(const std::string& key) { return *LevelTemplate::Tem(key); }
 
-  template <class T>
-  static std::vector<T*> Live() {
-    std::vector<T*> live;
-    for (T* found : engine::Scenes::FindAll<T>(true))
-      if (!found->node().destroyPending()) live.push_back(found);
-    return live;
-  }
   template <class T>
   static T& Only() {
     auto live = Live<T>();
