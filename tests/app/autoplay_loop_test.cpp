@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <regex>
@@ -206,20 +207,32 @@ class AutoplayLoopTest : public ::testing::Test {
   fs::path work_;
 };
 
+// Under the address sanitizer a race takes many times as long: the sanitized pass plays fewer races, so
+// the memory checks still see the whole loop within the suite's time limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLoopRaces = 4;
+#else
+constexpr int kLoopRaces = 10;
+#endif
+
 TEST_F(AutoplayLoopTest, TenRacesThroughTheHomePageKeepTheirProgress) {
-  GameRun run = RunGame(Args(10), work_ / "err.txt");
+  GameRun run = RunGame(Args(kLoopRaces), work_ / "err.txt");
   const std::string shown = Shown(run);
   ASSERT_EQ(run.status, 0) << shown;
   Told told = Read(run);
   ASSERT_TRUE(told.started) << shown;
-  EXPECT_EQ(told.numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10})) << shown;
+  std::vector<int> numbers(kLoopRaces);
+  std::iota(numbers.begin(), numbers.end(), 1);
+  EXPECT_EQ(told.numbers, numbers) << shown;
   EXPECT_FALSE(told.errorLine) << shown;
   EXPECT_EQ(told.disagreements, 0) << shown;
   EXPECT_EQ(run.err.find("error: "), std::string::npos) << shown;
-  EXPECT_NE(shown.find("halvik-moto: autoplay: 10 of 10 races finished"), std::string::npos) << shown;
+  const std::string count = std::to_string(kLoopRaces);
+  EXPECT_NE(shown.find("halvik-moto: autoplay: " + count + " of " + count + " races finished"), std::string::npos)
+      << shown;
 
   Store store = ReadStore(work_ / "data");
-  EXPECT_EQ(store.levels, told.startLevels + 10) << shown;
+  EXPECT_EQ(store.levels, told.startLevels + kLoopRaces) << shown;
   EXPECT_EQ(WalletOf(store, told.start), told.reported) << shown;
   if (told.last) {
     EXPECT_EQ(WalletOf(store, told.start), *told.last) << shown;
@@ -228,8 +241,14 @@ TEST_F(AutoplayLoopTest, TenRacesThroughTheHomePageKeepTheirProgress) {
 }
 
 TEST_F(AutoplayLoopTest, KilledAtRandomMomentsLosesAtMostTheRaceInProgress) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Fewer races and kills in the sanitized pass, as above; the memory checks still see every restart.
+  constexpr int kRaces = 4;
+  constexpr int kKills = 2;
+#else
   constexpr int kRaces = 20;
   constexpr int kKills = 6;
+#endif
   std::mt19937 random(20261228);
   const fs::path data = work_ / "data";
   std::optional<Wallet> initial;
